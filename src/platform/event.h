@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace norvane {
+
+// Wait without limit.
+inline constexpr uint32_t kInfinite = 0xFFFFFFFF;
+
+// A waitable event with manual or automatic reset, on an eventfd so that it can be waited on
+// together with device file descriptors in one poll.
+class Event {
+public:
+    enum class Reset { Manual, Automatic };
+
+    explicit Event(Reset reset, bool initiallySet = false);
+    ~Event();
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    void set();
+    void reset();
+
+    // Waits until the event is set or the time runs out; true when it was set. An automatic event
+    // is reset by the wait that sees it.
+    bool wait(uint32_t timeoutMs);
+    bool isSet() const;
+
+    // Index in the list of the first event that is set, or -1 when the time ran out.
+    static int waitAny(std::initializer_list<Event*> events, uint32_t timeoutMs);
+
+    // For poll together with other descriptors: readable while the event is set. A caller that
+    // sees it readable calls wait(0) to take the signal as an ordinary wait would.
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+    Reset reset_;
+};
+
+}  // namespace norvane

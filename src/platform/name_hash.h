@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace norvane {
+
+// A fixed 64-bit hash (FNV-1a) of a name as 16 lower-case hex digits. Every process computes the
+// same text for the same name, so it can name files that several programs look for.
+std::string nameHash(std::string_view name);
+
+}  // namespace norvane

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace norvane {
+
+// The user's stored choices (the chosen language and the like): one JSON object of named values
+// in a small file. The file is read anew by every read and rewritten whole by every write; nothing
+// holds it open. A missing, empty or malformed file reads as no values.
+class SettingsFile {
+public:
+    explicit SettingsFile(std::string path);
+
+    // The user's file: settingsFolder() + "settings.json"; empty when there is no settings folder.
+    static std::optional<SettingsFile> user();
+
+    const std::string& path() const { return path_; }
+
+    // Empty when the value is missing or of another type (a number must be an integer).
+    std::optional<int64_t> readNumber(std::string_view name) const;
+    std::optional<std::string> readText(std::string_view name) const;
+
+    // Sets one value and keeps the others. Creates the folder and the file when they are missing;
+    // the file is replaced atomically. False when it could not be written.
+    bool writeNumber(std::string_view name, int64_t value) const;
+    bool writeText(std::string_view name, std::string_view value) const;
+
+private:
+    std::string path_;
+};
+
+}  // namespace norvane

@@ -1,0 +1,45 @@
+#include "platform/record_id.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace norvane {
+namespace {
+
+TEST(RecordId, HasTheLocalTimeLayout)
+{
+    const std::string id = newRecordId();
+    EXPECT_TRUE(std::regex_match(id, std::regex(R"(\d{4}_\d\d_\d\d_\d\d_\d\d_\d\d_\d{3})"))) << id;
+}
+
+// Ids name files: two equal ids would make one record overwrite another.
+TEST(RecordId, NeverRepeatsWhenMadeInATightLoopOnSeveralThreads)
+{
+    std::mutex mutex;
+    std::set<std::string> ids;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 4; ++thread) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 500; ++i) {
+                std::string id = newRecordId();
+                std::lock_guard lock(mutex);
+                ids.insert(std::move(id));
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(ids.size(), 2000u);
+
+    // Consecutive ids also sort in the order they were made.
+    const std::string first = newRecordId();
+    EXPECT_LT(first, newRecordId());
+}
+
+}  // namespace
+}  // namespace norvane

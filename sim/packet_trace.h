@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <vector>
+
+#include "sim/keyboard_link.h"
+
+namespace norvane::sim {
+
+enum class Direction { ToKeyboard, FromKeyboard };
+
+struct TraceEntry {
+    Direction direction;
+    Link link;
+    CommandReport bytes;
+};
+
+// The command reports that crossed either link, oldest first. It keeps the latest entries up to
+// its capacity, so a long simulated session (lighting frames stream all the time) stays bounded.
+class PacketTrace {
+public:
+    static constexpr size_t kDefaultCapacity = 65536;
+
+    void record(Direction direction, Link link, const CommandReport& bytes);
+    std::vector<TraceEntry> entries() const;
+    void clear();
+    void setCapacity(size_t capacity);
+
+private:
+    std::deque<TraceEntry> entries_;
+    size_t capacity_ = kDefaultCapacity;
+};
+
+}  // namespace norvane::sim

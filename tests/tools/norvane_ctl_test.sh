@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Runs norvane-ctl on the simulated keyboard and checks what it prints and how it exits.
+# Usage: norvane_ctl_test.sh PATH_TO_NORVANE_CTL
+set -uo pipefail
+ctl=$1
+failures=0
+out=$(mktemp)
+err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+
+# run EXPECTED_STATUS ARGS...: runs the tool with stdout in $out and stderr in $err.
+run() {
+  local expected=$1
+  shift
+  "$ctl" "$@" >"$out" 2>"$err"
+  local status=$?
+  if [[ $status -ne $expected ]]; then
+    echo "FAIL: norvane-ctl $* exited with $status, expected $expected"
+    cat "$err"
+    failures=$((failures + 1))
+  fi
+}
+
+# expect FILE TEXT [COUNT]: TEXT appears in FILE (on exactly COUNT lines when given).
+expect() {
+  local count
+  count=$(grep -cF -- "$2" "$1")
+  if [[ -n ${3:-} && $count -ne $3 ]] || [[ -z ${3:-} && $count -eq 0 ]]; then
+    echo "FAIL: expected \"$2\"${3:+ on $3 lines} in the output of the last run, found $count:"
+    cat "$1"
+    failures=$((failures + 1))
+  fi
+}
+
+run 0 --simulate list
+expect "$out" "   0  1 keyboard            command  wired     sim:/keyboard/if1#vid_320f&pid_5055&mi_01&col04"
+expect "$out" "   1  1 keyboard            event    wired     sim:/keyboard/if1#vid_320f&pid_5055&mi_01&col03"
+expect "$out" "   2  9 keyboard receiver   command  receiver  sim:/receiver/if1#vid_320f&pid_50ec&mi_01&col04"
+expect "$out" "   3  9 keyboard receiver   event    receiver  sim:/receiver/if1#vid_320f&pid_50ec&mi_01&col03"
+expect "$out" "sim:/" 4
+
+run 0 --simulate=receiver list
+expect "$out" "sim:/receiver/" 2
+expect "$out" "sim:/keyboard/" 0
+
+# The cable wins when both links are plugged.
+run 0 --simulate info
+expect "$out" "Norvane RT-C350 by cable: sim:/keyboard/if1#vid_320f&pid_5055&mi_01&col04"
+expect "$out" "Information block (34 bytes): 104 key positions, macro capacity 4096 bytes"
+expect "$out" "  00  03 01 55 50 04 68 20 00  00 00 00 00 00 00 00 00"
+expect "$out" "active profile 0"
+expect "$out" "         0  20 00 29    0"
+expect "$out" "  a0 01 00  none" 1
+
+# Through the receiver the same keyboard answers in 24-byte chunks.
+NORVANE_DEBUG=1 run 0 --simulate=receiver info
+expect "$out" "Norvane RT-C350 through its receiver"
+expect "$out" "        13  20 00 35   16"
+expect "$err" "命令"
+expect "$err" "返回"
+expect "$err" "04 1f 00 07   18 00 00 00"
+
+run 2 --simulate=usb list
+expect "$err" "norvane-ctl: unknown simulation \"usb\" (wired, receiver or both); see norvane-ctl --help"
+expect "$err" "norvane-ctl" 1
+run 2 --simulate
+expect "$err" "no command given"
+
+if ((failures)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "norvane-ctl: all checks passed"

@@ -1,0 +1,54 @@
+#include "command_line.h"
+
+#include <string_view>
+
+namespace norvane::ctl {
+
+const char* const kUsage =
+    "Usage: norvane-ctl [--simulate[=wired|receiver|both]] list|info\n"
+    "  list        the supported HID interfaces present: slot, kind, role, link, path\n"
+    "  info        the keyboard's information block, settings block, key table and LED table\n"
+    "  --simulate  use the simulated keyboard instead of the hardware; it is plugged in\n"
+    "              by cable, through its receiver, or both (the default)\n"
+    "Set NORVANE_DEBUG=1 to see every command exchange on standard error.\n";
+
+bool parseCommandLine(int argc, const char* const* argv, ToolOptions& options, std::string& error)
+{
+    bool haveCommand = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            options.command = ToolCommand::Help;
+            return true;
+        }
+        if (argument == "--simulate" || argument == "--simulate=both") {
+            options.simulation = Simulation::Both;
+        } else if (argument == "--simulate=wired") {
+            options.simulation = Simulation::Wired;
+        } else if (argument == "--simulate=receiver") {
+            options.simulation = Simulation::Receiver;
+        } else if (argument.starts_with("--simulate=")) {
+            error = "unknown simulation \"" + std::string(argument.substr(11)) + "\" (wired, receiver or both)";
+            return false;
+        } else if (argument.starts_with("-")) {
+            error = "unknown option " + std::string(argument);
+            return false;
+        } else if (haveCommand) {
+            error = "one command at a time";
+            return false;
+        } else if (argument == "list" || argument == "info") {
+            options.command = argument == "list" ? ToolCommand::List : ToolCommand::Info;
+            haveCommand = true;
+        } else {
+            error = "unknown command \"" + std::string(argument) + "\" (list or info)";
+            return false;
+        }
+    }
+    if (!haveCommand) {
+        error = "no command given (list or info)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace norvane::ctl

@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   xvfb xauth xdotool
+  fonts-wqy-microhei fonts-open-sans fonts-tlwg-loma-ttf
 )
 
 missing=()

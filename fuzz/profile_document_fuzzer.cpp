@@ -1,0 +1,91 @@
+// Feeds arbitrary bytes to the JSON reader and, as a profile and as a light library, to the
+// keyboard profile document: every getter and setter, then a save that must read back.
+
+#include "profiles/json_file.h"
+#include "profiles/keyboard_profiledata.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Saves flush to disk; a folder in shared memory keeps that from dominating the run.
+const std::string& workFolder()
+{
+    // Never destroyed, so the clean-up at exit can still use it.
+    static const std::string* folder = [] {
+        std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/norvane-fuzz-XXXXXX"
+                                                             : "/tmp/norvane-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        // Effect files are looked up in the working directory.
+        if (chdir(pattern.c_str()) != 0) std::abort();
+        auto* created = new std::string(pattern);
+        std::atexit([] { std::filesystem::remove_all(workFolder()); });
+        return created;
+    }();
+    return *folder;
+}
+
+void writeBytes(const std::string& path, const uint8_t* data, size_t size)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace norvane;
+    const std::string profile = workFolder() + "/p.Json";
+    const std::string other = workFolder() + "/q.Json";
+    const std::string library = workFolder() + "/zelmo_light.config";
+    writeBytes(profile, data, size);
+    writeBytes(other, data, size);
+    writeBytes(library, data, size);
+
+    const Json::Value parsed = readjsonFile(profile);
+
+    CKeyboardProfiledata document;
+    document.setDefaultProfilePath(library);
+    document.setProfilePath(profile);
+    document.load(profile);
+    document.loadLightConfig(library);
+
+    const std::vector<KeyEntry> keys = document.keyList();
+    const LightInfo light = document.lightInfo();
+    const AudioLightInfo audio = document.audioLightInfo();
+    document.lightList();
+    document.lightEffectList();
+    const SystemStages stages = document.systemStages();
+    const int group = document.customLightModeGroupIndex();
+    const std::vector<LightColor> colors = document.customLightMode(light.customGroup, 170);
+
+    document.setKeyList(keys);
+    document.setLightInfo(light);
+    document.setAudioLightInfo(audio);
+    document.setSystemStages(stages);
+    document.setCustomLightMode(colors, static_cast<Json::ArrayIndex>(group & 0xFF));
+    document.setCustomLightModeGroupIndex(group);
+    document.save();
+
+    document.loadOther(other);
+    document.setOtherKeyList(document.otherKeyList());
+    document.saveOther(other);
+
+    // Whatever was read and saved must read back: the program never writes a file it cannot load.
+    if (readjsonFile(profile).isNull() || readjsonFile(other).isNull()) std::abort();
+    // Once written, a value reads back unchanged. (The first write may differ from the input:
+    // the writer re-encodes strings that are not valid UTF-8.)
+    if (!parsed.isNull()) {
+        writejsonFile(other, parsed);
+        const Json::Value written = readjsonFile(other);
+        writejsonFile(other, written);
+        if (readjsonFile(other) != written) std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "editors/macro_event.h"
+
+#include <json/value.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace norvane {
+
+// One macro of the list: the name shown to the user and the id that names its file.
+struct MacroEntry {
+    std::string name;  // "MacroName", unique in the list without regard to case
+    std::string id;    // "Guid", the local time of creation; never changes
+
+    friend bool operator==(const MacroEntry&, const MacroEntry&) = default;
+};
+
+// The macros of one keyboard: the list file "macro.config" and one file per macro (id + ".mac"),
+// all in the keyboard's data folder. A key assigned to a macro stores the macro's position in the
+// list, so the order of the list is kept exactly as the file holds it.
+class MacroStore {
+public:
+    static constexpr std::size_t kMaxMacros = 50;
+
+    enum class RenameResult {
+        Renamed,
+        BlankName,  // empty or white space only: refused without a message
+        NameTaken,  // another macro, or this one, already bears the name (ignoring case)
+        NoSuchMacro,
+    };
+
+    explicit MacroStore(std::string folder);
+
+    const std::vector<MacroEntry>& entries() const { return entries_; }
+
+    // Reads the list file; a missing or malformed file gives an empty list.
+    const std::vector<MacroEntry>& loadList();
+
+    // Appends "macro_n" with the smallest free n >= 1 and returns the name; empty when the list is
+    // full. The macro gets no file until its events are saved.
+    std::string addMacro();
+
+    // Appends a copy of the macro file at path, named after the file (with "_1", "_1_2", ...
+    // appended while the name is taken), and returns the name. Empty when the list is full or the
+    // file cannot be copied; nothing changes then.
+    std::string importMacro(const std::string& path);
+
+    RenameResult renameMacro(std::size_t index, const std::string& name);
+
+    // Removes the macro and its file; later macros move down one place.
+    void deleteMacro(std::size_t index);
+
+    // The macro's events in playing order; none for a macro without a (readable) file.
+    std::vector<MacroEvent> loadEvents(std::size_t index) const;
+
+    // Rewrites the macro's file with these events and the macro's current name and id.
+    void saveEvents(std::size_t index, const std::vector<MacroEvent>& events) const;
+
+    // Copies the macro's file unchanged to path; a macro without a file gives an empty file.
+    // False when the copy could not be written.
+    bool exportMacro(std::size_t index, const std::string& path) const;
+
+    // A new macro id from the local clock.
+    static std::string newMacroId();
+
+private:
+    std::string listPath() const;
+    std::string macroPath(const MacroEntry& entry) const;
+    bool nameTaken(const std::string& name) const;
+    std::string unusedId() const;
+    void appendEntry(MacroEntry entry);
+    void writeList(Json::Value list) const;
+
+    std::string folder_;
+    std::vector<MacroEntry> entries_;
+};
+
+}  // namespace norvane

@@ -1,0 +1,303 @@
+#include "profiles/basic_profiledata.h"
+
+#include "profiles/json_file.h"
+#include "profiles/json_value_access.h"
+
+namespace norvane {
+namespace {
+
+// A byte field of the document's tree: the low byte of the member's number.
+std::uint8_t treeByte(Json::Value& object, const char* key)
+{
+    return static_cast<std::uint8_t>(readMemberInteger(object, key));
+}
+
+KeyCode keyCodeMember(Json::Value& key, const char* name)
+{
+    return unpackKeyCode(static_cast<std::uint32_t>(readMemberInteger(key, name)));
+}
+
+// The light library and effect files are only read, so their lookups must not add members.
+const Json::Value& fileMember(const Json::Value& object, const char* key)
+{
+    return object.isObject() ? object[key] : Json::Value::nullSingleton();
+}
+
+std::uint8_t fileByte(const Json::Value& object, const char* key)
+{
+    return static_cast<std::uint8_t>(readInteger(fileMember(object, key)));
+}
+
+std::uint8_t fileFlag(const Json::Value& object, const char* key)
+{
+    return readFlag(fileMember(object, key));
+}
+
+std::int32_t fileInteger(const Json::Value& object, const char* key)
+{
+    return static_cast<std::int32_t>(readInteger(fileMember(object, key)));
+}
+
+const Json::Value& fileElement(const Json::Value& array, Json::ArrayIndex index)
+{
+    return array.isArray() && index < array.size() ? array[index] : Json::Value::nullSingleton();
+}
+
+}  // namespace
+
+void CBasicProfiledata::setProfilePath(const std::string& path)
+{
+    if (!path.empty()) profilePath_ = path;
+}
+
+void CBasicProfiledata::setDefaultProfilePath(const std::string& path)
+{
+    if (!path.empty()) defaultProfilePath_ = path;
+}
+
+void CBasicProfiledata::setLightConfigPath(const std::string& path)
+{
+    lightConfigPath_ = path;
+}
+
+Json::Value CBasicProfiledata::loadSection(const std::string& path)
+{
+    Json::Value file = readjsonFile(path);
+    Json::Value* devices = lookUpMember(file, "Device");
+    Json::Value* section = devices == nullptr ? nullptr : lookUpElement(*devices, deviceIndex_);
+    if (section != nullptr && !section->isNull()) return *section;
+
+    // Rebuild the profile from the factory section; the file's other members are kept.
+    Json::Value defaults = readjsonFile(defaultProfilePath_);
+    Json::Value* defaultDevices = lookUpMember(defaults, "Device");
+    Json::Value* defaultSection =
+        defaultDevices == nullptr ? nullptr : lookUpElement(*defaultDevices, deviceIndex_);
+    Json::Value rebuilt = defaultSection == nullptr ? Json::Value() : *defaultSection;
+    writableElement(writableMember(file, "Device"), deviceIndex_) = rebuilt;
+    writejsonFile(path, file);
+    return rebuilt;
+}
+
+Json::Value CBasicProfiledata::load(const std::string& path)
+{
+    sectionTree_ = loadSection(path);
+    return sectionTree_;
+}
+
+Json::Value CBasicProfiledata::loadOther(const std::string& path)
+{
+    otherSectionTree_ = loadSection(path);
+    return otherSectionTree_;
+}
+
+void CBasicProfiledata::save()
+{
+    writeDeviceSection(sectionTree_, profilePath_);
+}
+
+void CBasicProfiledata::writeDeviceSection(const Json::Value& section, const std::string& path)
+{
+    Json::Value file = readjsonFile(path);
+    writableElement(writableMember(file, "Device"), deviceIndex_) = section;
+    writejsonFile(path, file);
+}
+
+void CBasicProfiledata::saveOther(const std::string& path)
+{
+    writeDeviceSection(otherSectionTree_, path);
+}
+
+void CBasicProfiledata::writeWholeFile(const Json::Value& value, const std::string& path)
+{
+    writejsonFile(path, value);
+}
+
+Json::Value CBasicProfiledata::loadLightConfig(const std::string& path)
+{
+    lightConfigTree_ = readjsonFile(path);
+    return lightConfigTree_;
+}
+
+Json::Value* CBasicProfiledata::presentSection(const char* name)
+{
+    Json::Value* section = lookUpMember(sectionTree_, name);
+    return section == nullptr || section->isNull() ? nullptr : section;
+}
+
+std::vector<KeyEntry> CBasicProfiledata::readKeyList(Json::Value& section, std::vector<KeyEntry>& cache)
+{
+    Json::Value* keys = lookUpMember(section, "KeyList");
+    if (keys == nullptr || !keys->isArray()) return cache;
+    std::vector<KeyEntry> result;
+    result.reserve(keys->size());
+    for (Json::ArrayIndex i = 0; i < keys->size(); ++i) {
+        Json::Value& key = (*keys)[i];
+        result.push_back(KeyEntry{
+            static_cast<std::uint16_t>(i),
+            keyCodeMember(key, "Assignment"),
+            keyCodeMember(key, "DefaultAssignment"),
+        });
+    }
+    cache = result;
+    return result;
+}
+
+void CBasicProfiledata::writeKeyList(Json::Value& section, const std::vector<KeyEntry>& keys)
+{
+    Json::Value& list = writableMember(section, "KeyList");
+    for (Json::ArrayIndex i = 0; i < keys.size(); ++i) {
+        writableMember(writableElement(list, i), "Assignment") =
+            static_cast<Json::Int>(packKeyCode(keys[i].assignment));
+    }
+}
+
+std::vector<KeyEntry> CBasicProfiledata::keyList()
+{
+    return readKeyList(sectionTree_, cachedKeyList_);
+}
+
+void CBasicProfiledata::setKeyList(const std::vector<KeyEntry>& keys)
+{
+    cachedKeyList_ = keys;
+    writeKeyList(sectionTree_, keys);
+}
+
+std::vector<KeyEntry> CBasicProfiledata::otherKeyList()
+{
+    return readKeyList(otherSectionTree_, cachedOtherKeyList_);
+}
+
+void CBasicProfiledata::setOtherKeyList(const std::vector<KeyEntry>& keys)
+{
+    cachedOtherKeyList_ = keys;
+    writeKeyList(otherSectionTree_, keys);
+}
+
+LightInfo CBasicProfiledata::lightInfo()
+{
+    Json::Value* section = presentSection("LightInfo");
+    if (section == nullptr) return {};
+    LightInfo info;
+    info.selectItem = treeByte(*section, "SelectItem");
+    info.light = treeByte(*section, "Light");
+    info.speed = treeByte(*section, "Speed");
+    info.fx = treeByte(*section, "Fx");
+    info.multiColor = readMemberFlag(*section, "MultiColor");
+    info.red = treeByte(*section, "Red");
+    info.green = treeByte(*section, "Green");
+    info.blue = treeByte(*section, "Blue");
+    info.zzccLedMode = treeByte(*section, "ZZCCLedMode");
+    info.customGroup = treeByte(*section, "CustomGroup");
+    info.oldLedMode = treeByte(*section, "OldLedmode");
+    cachedLightInfo_ = info;
+    return info;
+}
+
+void CBasicProfiledata::setLightInfo(const LightInfo& info)
+{
+    Json::Value section(Json::objectValue);
+    section["SelectItem"] = info.selectItem;
+    section["Light"] = info.light;
+    section["Speed"] = info.speed;
+    section["Fx"] = info.fx;
+    section["MultiColor"] = info.multiColor != 0 ? 1 : 0;
+    section["Red"] = info.red;
+    section["Green"] = info.green;
+    section["Blue"] = info.blue;
+    section["ZZCCLedMode"] = info.zzccLedMode;
+    section["CustomGroup"] = info.customGroup;
+    section["OldLedmode"] = info.oldLedMode;
+    writableMember(sectionTree_, "LightInfo") = section;
+    // The tree now holds this record, so the selected light effect follows it.
+    cachedLightInfo_ = info;
+}
+
+AudioLightInfo CBasicProfiledata::audioLightInfo()
+{
+    Json::Value* section = presentSection("AudioLightInfo");
+    if (section == nullptr) return {};
+    AudioLightInfo info;
+    info.audioMode = treeByte(*section, "AudioMode");
+    info.bkColorR = treeByte(*section, "BkColorR");
+    info.bkColorG = treeByte(*section, "BkColorG");
+    info.bkColorB = treeByte(*section, "BkColorB");
+    info.fgColorR = treeByte(*section, "FgColorR");
+    info.fgColorG = treeByte(*section, "FgColorG");
+    info.fgColorB = treeByte(*section, "FgColorB");
+    info.sevenColorFlags = readMemberFlag(*section, "7ColorFlags");
+    info.colorTypeFlags = readMemberFlag(*section, "ColorTypeFlags");
+    return info;
+}
+
+void CBasicProfiledata::setAudioLightInfo(const AudioLightInfo& info)
+{
+    Json::Value section(Json::objectValue);
+    section["AudioMode"] = info.audioMode;
+    section["BkColorR"] = info.bkColorR;
+    section["BkColorG"] = info.bkColorG;
+    section["BkColorB"] = info.bkColorB;
+    section["FgColorR"] = info.fgColorR;
+    section["FgColorG"] = info.fgColorG;
+    section["FgColorB"] = info.fgColorB;
+    section["7ColorFlags"] = info.sevenColorFlags != 0 ? 1 : 0;
+    section["ColorTypeFlags"] = info.colorTypeFlags != 0 ? 1 : 0;
+    writableMember(sectionTree_, "AudioLightInfo") = section;
+}
+
+std::vector<LightListEntry> CBasicProfiledata::lightList()
+{
+    Json::Value* list = presentSection("LightList");
+    if (list == nullptr || !list->isArray()) return cachedLightList_;
+    std::vector<LightListEntry> result;
+    result.reserve(list->size());
+    for (Json::ArrayIndex i = 0; i < list->size(); ++i) {
+        Json::Value& element = (*list)[i];
+        LightListEntry entry;
+        entry.ledRegMode = treeByte(element, "LEDREGMode");
+        entry.ledBrightness = treeByte(element, "LEDBrightness");
+        entry.ledSpeed = treeByte(element, "LEDSpeed");
+        entry.ledDirection = readMemberFlag(element, "LEDDirection");
+        entry.ledMultiColor = readMemberFlag(element, "LEDMultiColor");
+        entry.red = treeByte(element, "red");
+        entry.green = treeByte(element, "green");
+        entry.blue = treeByte(element, "blue");
+        entry.present = 1;
+        result.push_back(entry);
+    }
+    cachedLightList_ = result;
+    return result;
+}
+
+std::vector<LightEffectStep> CBasicProfiledata::lightEffectList()
+{
+    if (lightConfigTree_.isNull()) return {};
+    const Json::Value& library = fileMember(lightConfigTree_, "LightInfo");
+    const Json::Value& entry =
+        fileElement(fileElement(library, deviceIndex_), cachedLightInfo_.selectItem);
+    const Json::Value& guid = fileMember(entry, "Guid");
+    if (!guid.isString() || guid.asString().empty()) return {};
+
+    // The effect file lies in the working directory, named after the effect's Guid.
+    const Json::Value effect = readjsonFile(guid.asString() + ".light");
+    const Json::Value& steps = fileMember(effect, "LEDEffectList");
+    if (!steps.isArray()) return {};
+    std::vector<LightEffectStep> result;
+    result.reserve(steps.size());
+    for (const Json::Value& step : steps) {
+        LightEffectStep entry;
+        entry.ledRegMode = fileByte(step, "LEDREGMode");
+        entry.ledDirection = fileFlag(step, "LEDDirection");
+        entry.ledBrightness = fileByte(step, "LEDBrightness");
+        entry.ledSpeed = fileByte(step, "LEDSpeed");
+        entry.ledMultiColor = fileFlag(step, "LEDMultiColor");
+        entry.red = fileByte(step, "red");
+        entry.green = fileByte(step, "green");
+        entry.blue = fileByte(step, "blue");
+        entry.time = fileInteger(step, "Time");
+        entry.cycle = fileInteger(step, "Cyle");
+        result.push_back(entry);
+    }
+    return result;
+}
+
+}  // namespace norvane

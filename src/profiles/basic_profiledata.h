@@ -1,0 +1,87 @@
+#pragma once
+
+#include "profiles/profile_records.h"
+
+#include <json/value.h>
+
+#include <string>
+#include <vector>
+
+namespace norvane {
+
+// The profile document of one device: the device's section of the current profile file as a JSON
+// tree, with typed getters and setters per section. Setters change only the tree; nothing reaches
+// the disk before save. A second tree lets the key list of another profile be edited.
+// Not thread-safe: one thread at a time, and no concurrent save of the same file.
+class CBasicProfiledata {
+public:
+    CBasicProfiledata() = default;
+    virtual ~CBasicProfiledata() = default;
+    CBasicProfiledata(const CBasicProfiledata&) = delete;
+    CBasicProfiledata& operator=(const CBasicProfiledata&) = delete;
+
+    // The profile and default paths ignore an empty path.
+    void setProfilePath(const std::string& path);
+    const std::string& profilePath() const { return profilePath_; }
+    void setDefaultProfilePath(const std::string& path);
+    void setLightConfigPath(const std::string& path);
+    const std::string& lightConfigPath() const { return lightConfigPath_; }
+    // Selects the element of "Device" this document works on.
+    void setDeviceIndex(Json::ArrayIndex index) { deviceIndex_ = index; }
+
+    // Reads the device section of the file into the section tree. A file without the section
+    // (missing, unreadable, malformed or too short) gets the default file's section written into
+    // it. Returns a copy of the section.
+    Json::Value load(const std::string& path);
+    // The same into the second tree.
+    Json::Value loadOther(const std::string& path);
+
+    virtual void save();
+    // Replaces "Device"[device index] of the file and keeps everything else in it.
+    virtual void writeDeviceSection(const Json::Value& section, const std::string& path);
+    virtual void saveOther(const std::string& path);
+    virtual void writeWholeFile(const Json::Value& value, const std::string& path);
+
+    Json::Value loadLightConfig(const std::string& path);
+
+    std::vector<KeyEntry> keyList();
+    // Writes only "Assignment", in list order; "DefaultAssignment" stays as the default file gave it.
+    void setKeyList(const std::vector<KeyEntry>& keys);
+    std::vector<KeyEntry> otherKeyList();
+    void setOtherKeyList(const std::vector<KeyEntry>& keys);
+    LightInfo lightInfo();
+    void setLightInfo(const LightInfo& info);
+    AudioLightInfo audioLightInfo();
+    void setAudioLightInfo(const AudioLightInfo& info);
+    // "LightList" is read only: only the default file provides it.
+    std::vector<LightListEntry> lightList();
+    // The steps of the user lighting effect that "LightInfo"."SelectItem" picks from the light library.
+    std::vector<LightEffectStep> lightEffectList();
+
+protected:
+    // The named section of the section tree, or nullptr when the tree or the section is null.
+    // Looking up an absent section adds it as null, so a later save writes it as null.
+    Json::Value* presentSection(const char* name);
+
+    Json::Value sectionTree_;
+
+private:
+    Json::Value loadSection(const std::string& path);
+    static std::vector<KeyEntry> readKeyList(Json::Value& section, std::vector<KeyEntry>& cache);
+    static void writeKeyList(Json::Value& section, const std::vector<KeyEntry>& keys);
+
+    std::string profilePath_;
+    std::string defaultProfilePath_;
+    std::string lightConfigPath_;
+    Json::ArrayIndex deviceIndex_ = 0;
+    Json::Value otherSectionTree_;
+    Json::Value lightConfigTree_;
+
+    // Last results: the list getters fall back to them, and the light effect follows the cached mode.
+    LightInfo cachedLightInfo_;
+    std::vector<KeyEntry> cachedKeyList_;
+    std::vector<KeyEntry> cachedOtherKeyList_;
+    std::vector<LightListEntry> cachedLightList_;
+};
+
+}  // namespace norvane

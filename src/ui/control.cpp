@@ -1,0 +1,739 @@
+#include "ui/control.h"
+
+#include "ui/container.h"
+#include "ui/control_widget.h"
+#include "ui/image_painter.h"
+#include "ui/language_manager.h"
+#include "ui/skin_resources.h"
+#include "ui/window.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace norvane::ui {
+namespace {
+
+struct CursorName {
+    const char16_t* name;
+    Qt::CursorShape shape;
+};
+
+constexpr CursorName kCursors[] = {
+    {u"arrow", Qt::ArrowCursor},        {u"ibeam", Qt::IBeamCursor},      {u"wait", Qt::WaitCursor},
+    {u"cross", Qt::CrossCursor},        {u"uparrow", Qt::UpArrowCursor},  {u"size", Qt::SizeAllCursor},
+    {u"icon", Qt::ArrowCursor},         {u"sizenwse", Qt::SizeFDiagCursor}, {u"sizenesw", Qt::SizeBDiagCursor},
+    {u"sizewe", Qt::SizeHorCursor},     {u"sizens", Qt::SizeVerCursor},   {u"sizeall", Qt::SizeAllCursor},
+    {u"no", Qt::ForbiddenCursor},       {u"hand", Qt::PointingHandCursor},
+};
+
+std::optional<Qt::CursorShape> cursorShape(const QString& name)
+{
+    for (const auto& cursor : kCursors) {
+        if (name == QStringView(cursor.name)) return cursor.shape;
+    }
+    return std::nullopt;
+}
+
+bool setNonNegative(const QString& value, int& target)
+{
+    auto number = parseInt(value);
+    if (!number || *number < 0) return false;
+    target = *number;
+    return true;
+}
+
+bool setColor(const QString& value, uint32_t& target)
+{
+    auto color = parseColor(value);
+    if (!color) return false;
+    target = *color;
+    return true;
+}
+
+bool isImageString(const QString& value)
+{
+    return value.isEmpty() || parseImageString(value).has_value();
+}
+
+ControlEvent mouseEvent(ControlEvent::Type type, QMouseEvent* event)
+{
+    ControlEvent result;
+    result.type = type;
+    result.pos = event->position().toPoint();
+    result.globalPos = event->globalPosition().toPoint();
+    result.button = event->button();
+    result.buttons = event->buttons();
+    result.modifiers = event->modifiers();
+    return result;
+}
+
+}  // namespace
+
+// ---- ControlWidget ----
+
+ControlWidget::ControlWidget(Control* control) : control_(control)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+bool ControlWidget::deliver(ControlEvent& event)
+{
+    if (control_ == nullptr) return false;
+    control_->handleEvent(event);
+    return event.accepted;
+}
+
+void ControlWidget::paintEvent(QPaintEvent*)
+{
+    if (control_ == nullptr) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    control_->paint(painter);
+}
+
+void ControlWidget::resizeEvent(QResizeEvent*)
+{
+    if (control_ != nullptr) control_->layoutChildren();
+}
+
+void ControlWidget::mousePressEvent(QMouseEvent* event)
+{
+    ControlEvent controlEvent = mouseEvent(ControlEvent::Type::ButtonDown, event);
+    event->setAccepted(deliver(controlEvent));
+}
+
+void ControlWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    ControlEvent controlEvent = mouseEvent(ControlEvent::Type::ButtonUp, event);
+    event->setAccepted(deliver(controlEvent));
+}
+
+void ControlWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    ControlEvent controlEvent = mouseEvent(ControlEvent::Type::DoubleClick, event);
+    event->setAccepted(deliver(controlEvent));
+}
+
+void ControlWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    ControlEvent controlEvent = mouseEvent(ControlEvent::Type::MouseMove, event);
+    event->setAccepted(deliver(controlEvent));
+}
+
+void ControlWidget::enterEvent(QEnterEvent* event)
+{
+    ControlEvent controlEvent;
+    controlEvent.type = ControlEvent::Type::MouseEnter;
+    controlEvent.pos = event->position().toPoint();
+    controlEvent.globalPos = event->globalPosition().toPoint();
+    deliver(controlEvent);
+}
+
+void ControlWidget::leaveEvent(QEvent*)
+{
+    ControlEvent controlEvent;
+    controlEvent.type = ControlEvent::Type::MouseLeave;
+    deliver(controlEvent);
+}
+
+void ControlWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    ControlEvent controlEvent;
+    controlEvent.type = ControlEvent::Type::ContextMenu;
+    controlEvent.pos = event->pos();
+    controlEvent.globalPos = event->globalPos();
+    controlEvent.modifiers = event->modifiers();
+    event->setAccepted(deliver(controlEvent));
+}
+
+void ControlWidget::keyPressEvent(QKeyEvent* event)
+{
+    ControlEvent controlEvent;
+    controlEvent.type = ControlEvent::Type::KeyDown;
+    controlEvent.key = event->key();
+    controlEvent.modifiers = event->modifiers();
+    event->setAccepted(deliver(controlEvent));
+}
+
+void ControlWidget::wheelEvent(QWheelEvent* event)
+{
+    ControlEvent controlEvent;
+    controlEvent.type = ControlEvent::Type::Wheel;
+    controlEvent.pos = event->position().toPoint();
+    controlEvent.globalPos = event->globalPosition().toPoint();
+    controlEvent.wheelDelta = event->angleDelta().y();
+    controlEvent.modifiers = event->modifiers();
+    event->setAccepted(deliver(controlEvent));
+}
+
+void ControlWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    ControlEvent controlEvent;
+    controlEvent.type = ControlEvent::Type::SetFocus;
+    deliver(controlEvent);
+}
+
+void ControlWidget::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    ControlEvent controlEvent;
+    controlEvent.type = ControlEvent::Type::KillFocus;
+    deliver(controlEvent);
+}
+
+// ---- Control ----
+
+Control::Control() : widget_(new ControlWidget(this))
+{
+    widget_->hide();
+}
+
+Control::~Control()
+{
+    if (widget_ != nullptr) {
+        widget_->forgetControl();
+        delete widget_.data();
+    }
+}
+
+bool Control::hasInterface(QStringView interfaceName) const
+{
+    return className().compare(interfaceName, Qt::CaseInsensitive) == 0;
+}
+
+QWidget* Control::widget() const
+{
+    return widget_.data();
+}
+
+QString Control::text() const
+{
+    return textIsKey_ ? LanguageManager::instance().resolve(rawText_) : rawText_;
+}
+
+void Control::setText(const QString& text)
+{
+    rawText_ = text;
+    invalidate();
+}
+
+void Control::setTextIsKey(bool isKey)
+{
+    textIsKey_ = isKey;
+    refresh();
+}
+
+QString Control::toolTip() const
+{
+    return rawToolTip_.isEmpty() ? QString() : LanguageManager::instance().resolve(rawToolTip_);
+}
+
+void Control::setToolTip(const QString& toolTip)
+{
+    rawToolTip_ = toolTip;
+    if (widget_ != nullptr) widget_->setToolTip(this->toolTip());
+}
+
+void Control::setVisible(bool visible)
+{
+    if (visible_ == visible) return;
+    visible_ = visible;
+    updateWidgetVisibility();
+    notifyGeometryChanged();
+}
+
+void Control::setEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    if (widget_ != nullptr) widget_->setEnabled(enabled);
+    invalidate();
+}
+
+void Control::setMouseEnabled(bool enabled)
+{
+    mouseEnabled_ = enabled;
+    if (widget_ != nullptr) widget_->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+}
+
+void Control::setFixedWidth(int width)
+{
+    fixedWidth_ = std::max(0, width);
+    notifyGeometryChanged();
+}
+
+void Control::setFixedHeight(int height)
+{
+    fixedHeight_ = std::max(0, height);
+    notifyGeometryChanged();
+}
+
+void Control::setFloatPosition(const QRect& position)
+{
+    float_ = true;
+    floatPos_ = position;
+    notifyGeometryChanged();
+}
+
+void Control::setPadding(const QMargins& padding)
+{
+    padding_ = padding;
+    notifyGeometryChanged();
+}
+
+void Control::setBkColor(uint32_t argb)
+{
+    bkColor_ = argb;
+    invalidate();
+}
+
+void Control::setBkImage(const QString& image)
+{
+    bkImage_ = image;
+    invalidate();
+}
+
+void Control::setForeImage(const QString& image)
+{
+    foreImage_ = image;
+    invalidate();
+}
+
+void Control::setTextColor(uint32_t argb)
+{
+    textColor_ = argb;
+    refresh();
+}
+
+bool Control::setAttribute(const QString& name, const QString& value)
+{
+    if (name == u"name") {
+        setName(value);
+    } else if (name == u"text") {
+        setText(value);
+    } else if (name == u"tooltip") {
+        setToolTip(value);
+    } else if (name == u"userdata") {
+        setUserData(value);
+    } else if (name == u"tag") {
+        auto tag = parseInt(value);
+        if (!tag) return false;
+        setTag(*tag);
+    } else if (name == u"visible") {
+        auto visible = parseBool(value);
+        if (!visible) return false;
+        setVisible(*visible);
+    } else if (name == u"enabled") {
+        auto enabled = parseBool(value);
+        if (!enabled) return false;
+        setEnabled(*enabled);
+    } else if (name == u"mouse") {
+        auto enabled = parseBool(value);
+        if (!enabled) return false;
+        setMouseEnabled(*enabled);
+    } else if (name == u"menu") {
+        auto menu = parseBool(value);
+        if (!menu) return false;
+        contextMenu_ = *menu;
+    } else if (name == u"float") {
+        auto isFloat = parseBool(value);
+        if (!isFloat) return false;
+        float_ = *isFloat;
+        notifyGeometryChanged();
+    } else if (name == u"pos") {
+        auto position = parseEdgeRect(value);
+        if (!position || position->width() < 0 || position->height() < 0) return false;
+        if (position->width() > 0) fixedWidth_ = position->width();
+        if (position->height() > 0) fixedHeight_ = position->height();
+        setFloatPosition(*position);
+    } else if (name == u"width") {
+        if (!setNonNegative(value, fixedWidth_)) return false;
+        notifyGeometryChanged();
+    } else if (name == u"height") {
+        if (!setNonNegative(value, fixedHeight_)) return false;
+        notifyGeometryChanged();
+    } else if (name == u"minwidth") {
+        if (!setNonNegative(value, minWidth_)) return false;
+        notifyGeometryChanged();
+    } else if (name == u"minheight") {
+        if (!setNonNegative(value, minHeight_)) return false;
+        notifyGeometryChanged();
+    } else if (name == u"maxwidth") {
+        if (!setNonNegative(value, maxWidth_)) return false;
+        notifyGeometryChanged();
+    } else if (name == u"maxheight") {
+        if (!setNonNegative(value, maxHeight_)) return false;
+        notifyGeometryChanged();
+    } else if (name == u"padding") {
+        auto padding = parseMargins(value);
+        if (!padding) return false;
+        setPadding(*padding);
+    } else if (name == u"bkcolor") {
+        if (!setColor(value, bkColor_)) return false;
+        invalidate();
+    } else if (name == u"bordercolor") {
+        if (!setColor(value, borderColor_)) return false;
+        invalidate();
+    } else if (name == u"bordersize") {
+        if (!setNonNegative(value, borderSize_)) return false;
+        invalidate();
+    } else if (name == u"borderround") {
+        const QString first = value.section(u',', 0, 0);
+        if (!setNonNegative(first, borderRound_)) return false;
+        invalidate();
+    } else if (name == u"bkimage") {
+        if (!isImageString(value)) return false;
+        setBkImage(value);
+    } else if (name == u"foreimage") {
+        if (!isImageString(value)) return false;
+        setForeImage(value);
+    } else if (name == u"font") {
+        auto id = parseInt(value);
+        if (!id) return false;
+        fontId_ = *id;
+        refresh();
+    } else if (name == u"fontsize") {
+        auto size = parseInt(value);
+        if (!size || *size <= 0) return false;
+        fontSize_ = *size;
+        refresh();
+    } else if (name == u"bold") {
+        auto bold = parseBool(value);
+        if (!bold) return false;
+        bold_ = *bold ? 1 : 0;
+        refresh();
+    } else if (name == u"textcolor") {
+        if (!setColor(value, textColor_)) return false;
+        refresh();
+    } else if (name == u"disabledtextcolor") {
+        if (!setColor(value, disabledTextColor_)) return false;
+        refresh();
+    } else if (name == u"align" || name == u"valign") {
+        auto alignment = parseAlignment(value, textAlignment_);
+        if (!alignment) return false;
+        textAlignment_ = *alignment;
+        refresh();
+    } else if (name == u"textpadding") {
+        auto padding = parseMargins(value);
+        if (!padding) return false;
+        textPadding_ = *padding;
+        refresh();
+        relayout();
+    } else if (name == u"wordbreak") {
+        auto wordBreak = parseBool(value);
+        if (!wordBreak) return false;
+        wordBreak_ = *wordBreak;
+        invalidate();
+    } else if (name == u"endellipsis") {
+        auto ellipsis = parseBool(value);
+        if (!ellipsis) return false;
+        endEllipsis_ = *ellipsis;
+        invalidate();
+    } else if (name == u"textiskey") {
+        auto isKey = parseBool(value);
+        if (!isKey) return false;
+        setTextIsKey(*isKey);
+    } else if (name == u"cursor") {
+        auto shape = cursorShape(value);
+        if (!shape) return false;
+        cursor_ = value;
+        if (widget_ != nullptr) widget_->setCursor(*shape);
+    } else if (name == u"virtualwnd") {
+        virtualWindow_ = value;
+    } else if (name == u"style") {
+        return applyStyle(value);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool Control::applyStyle(const QString& styleName)
+{
+    const AttributeList* attributes = window_ != nullptr ? window_->style(styleName) : nullptr;
+    if (attributes == nullptr) attributes = SkinResources::instance().sharedStyle(styleName);
+    if (attributes == nullptr) return false;
+    for (const auto& [name, value] : *attributes) setAttribute(name, value);
+    return true;
+}
+
+QRect Control::rectInWindow() const
+{
+    if (widget_ == nullptr) return {};
+    return QRect(widget_->mapTo(widget_->window(), QPoint(0, 0)), widget_->size());
+}
+
+void Control::setTimer(int id, int periodMs)
+{
+    if (widget_ == nullptr) return;
+    QTimer*& timer = timers_[id];
+    if (timer == nullptr) {
+        timer = new QTimer(widget_);
+        QObject::connect(timer, &QTimer::timeout, widget_, [this, id] { onTimer(id); });
+    }
+    timer->start(std::max(0, periodMs));
+}
+
+void Control::killTimer(int id)
+{
+    QTimer* timer = timers_.take(id);
+    if (timer == nullptr) return;
+    timer->stop();
+    timer->deleteLater();
+}
+
+void Control::killAllTimers()
+{
+    const auto ids = timers_.keys();
+    for (int id : ids) killTimer(id);
+}
+
+void Control::onTimer(int id)
+{
+    sendNotify(QStringLiteral("timer"), id, 0);
+}
+
+void Control::sendNotify(const QString& type, intptr_t wParam, intptr_t lParam)
+{
+    if (window_ == nullptr) return;
+    window_->dispatchNotify(Notification{type, this, wParam, lParam});
+}
+
+Control* Control::findControl(const QString& name)
+{
+    if (name_ == name) return this;
+    for (int i = 0; i < childCount(); ++i) {
+        if (Control* found = childAt(i)->findControl(name)) return found;
+    }
+    return nullptr;
+}
+
+void Control::forEach(const std::function<void(Control&)>& visit)
+{
+    visit(*this);
+    for (int i = 0; i < childCount(); ++i) childAt(i)->forEach(visit);
+}
+
+QString Control::virtualWindow() const
+{
+    for (const Control* control = this; control != nullptr; control = control->parent_) {
+        if (!control->virtualWindow_.isEmpty()) return control->virtualWindow_;
+    }
+    return {};
+}
+
+void Control::invalidate()
+{
+    if (widget_ != nullptr) widget_->update();
+}
+
+void Control::relayout()
+{
+    layoutChildren();
+    invalidate();
+}
+
+double Control::scale() const
+{
+    const int dpi = window_ != nullptr ? window_->dpi() : Window::globalDpi();
+    return dpi / 96.0;
+}
+
+int Control::scaled(int skinPixels) const
+{
+    return static_cast<int>(std::lround(skinPixels * scale()));
+}
+
+QFont Control::font() const
+{
+    const FontSpec& global = LanguageManager::instance().defaultFont();
+    FontSpec spec = global;
+    if (window_ != nullptr) {
+        if (auto windowDefault = window_->defaultFont()) spec = *windowDefault;
+        if (fontId_ >= 0) {
+            if (auto chosen = window_->fontSpec(fontId_)) spec = *chosen;
+        }
+    }
+    if (spec.family.isEmpty()) spec.family = global.family;
+    if (fontSize_ > 0) spec.size = fontSize_;
+    if (bold_ >= 0) spec.bold = bold_ == 1;
+
+    QFont font;
+    if (!spec.family.isEmpty()) font.setFamily(spec.family);
+    font.setPixelSize(std::max(1, scaled(spec.size)));
+    font.setBold(spec.bold);
+    font.setUnderline(spec.underline);
+    font.setItalic(spec.italic);
+    return font;
+}
+
+void Control::refresh()
+{
+    if (widget_ == nullptr) return;
+    widget_->setToolTip(toolTip());
+    widget_->update();
+}
+
+void Control::handleEvent(ControlEvent& event)
+{
+    if (event.type == ControlEvent::Type::ContextMenu && contextMenu_) {
+        sendNotify(QStringLiteral("menu"), event.globalPos.x(), event.globalPos.y());
+        event.accepted = true;
+    }
+}
+
+void Control::paint(QPainter& painter)
+{
+    paintBkColor(painter);
+    paintBkImage(painter);
+    paintStatusImage(painter);
+    paintText(painter);
+    paintBorder(painter);
+}
+
+void Control::paintBkColor(QPainter& painter)
+{
+    fillBackground(painter, bkColor_);
+}
+
+void Control::paintBkImage(QPainter& painter)
+{
+    drawImage(painter, bkImage_);
+}
+
+void Control::paintStatusImage(QPainter& painter)
+{
+    drawImage(painter, foreImage_);
+}
+
+void Control::paintText(QPainter&) {}
+
+void Control::paintBorder(QPainter& painter)
+{
+    if (borderSize_ <= 0 || qAlpha(borderColor_) == 0) return;
+    const int width = std::max(1, scaled(borderSize_));
+    QPen pen(toQColor(borderColor_), width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF rect = QRectF(paintRect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0);
+    if (borderRound_ > 0) {
+        painter.drawRoundedRect(rect, scaled(borderRound_) / 2.0, scaled(borderRound_) / 2.0);
+    } else {
+        painter.drawRect(rect);
+    }
+}
+
+QRect Control::paintRect() const
+{
+    return widget_ != nullptr ? widget_->rect() : QRect();
+}
+
+void Control::fillBackground(QPainter& painter, uint32_t argb)
+{
+    if (qAlpha(argb) == 0) return;
+    if (borderRound_ > 0) {
+        QPainterPath path;
+        const double radius = scaled(borderRound_) / 2.0;
+        path.addRoundedRect(QRectF(paintRect()), radius, radius);
+        painter.fillPath(path, toQColor(argb));
+    } else {
+        painter.fillRect(paintRect(), toQColor(argb));
+    }
+}
+
+void Control::clipToShape(QPainter& painter)
+{
+    if (borderRound_ <= 0) return;
+    QPainterPath path;
+    const double radius = scaled(borderRound_) / 2.0;
+    path.addRoundedRect(QRectF(paintRect()), radius, radius);
+    painter.setClipPath(path, Qt::IntersectClip);
+}
+
+bool Control::drawImage(QPainter& painter, const QString& image, const QRect& target)
+{
+    if (image.isEmpty()) return false;
+    return drawImageString(painter, target, image, scale());
+}
+
+void Control::drawText(QPainter& painter, const QRect& rect, const QString& text, uint32_t color)
+{
+    if (text.isEmpty()) return;
+    const QRect area = rect.marginsRemoved(QMargins(scaled(textPadding_.left()), scaled(textPadding_.top()),
+                                                    scaled(textPadding_.right()), scaled(textPadding_.bottom())));
+    painter.setFont(font());
+    painter.setPen(toQColor(color));
+    int flags = static_cast<int>(textAlignment_);
+    QString shown = text;
+    if (wordBreak_) {
+        flags |= Qt::TextWordWrap;
+    } else if (endEllipsis_) {
+        shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, area.width());
+    }
+    painter.drawText(area, flags, shown);
+}
+
+uint32_t Control::effectiveTextColor() const
+{
+    const bool enabled = widget_ == nullptr || widget_->isEnabled();
+    if (!enabled) {
+        if (disabledTextColor_ != 0) return disabledTextColor_;
+        return window_ != nullptr ? window_->defaultDisabledTextColor() : 0xFFA7A6AAu;
+    }
+    if (textColor_ != 0) return textColor_;
+    return window_ != nullptr ? window_->defaultTextColor() : 0xFF000000u;
+}
+
+void Control::attachTo(Window* window, Container* parent)
+{
+    parent_ = parent;
+    forEach([window](Control& control) {
+        control.window_ = window;
+        if (window != nullptr && !control.initialised_) {
+            control.initialised_ = true;
+            control.init();
+        }
+        control.refresh();
+    });
+}
+
+void Control::detach()
+{
+    forEach([](Control& control) {
+        control.killAllTimers();
+        control.window_ = nullptr;
+    });
+    parent_ = nullptr;
+}
+
+void Control::updateWidgetVisibility()
+{
+    if (widget_ == nullptr || widget_->parentWidget() == nullptr) return;
+    widget_->setVisible(visible_ && !hiddenByParent_);
+}
+
+void Control::setHiddenByParent(bool hidden)
+{
+    hiddenByParent_ = hidden;
+    updateWidgetVisibility();
+}
+
+void Control::notifyGeometryChanged()
+{
+    if (parent_ != nullptr) {
+        parent_->relayout();
+    } else if (window_ != nullptr && window_->root() == this) {
+        window_->relayout();
+    }
+}
+
+}  // namespace norvane::ui

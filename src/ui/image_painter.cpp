@@ -1,0 +1,89 @@
+#include "ui/image_painter.h"
+
+#include "platform/debug_log.h"
+#include "ui/attribute_values.h"
+#include "ui/skin_resources.h"
+
+#include <QHash>
+#include <QSet>
+#include <qdrawutil.h>
+
+#include <cmath>
+
+namespace norvane::ui {
+namespace {
+
+QHash<QString, QPixmap>& imageCache()
+{
+    static QHash<QString, QPixmap> cache;
+    return cache;
+}
+
+// Missing images are reported once each, not on every repaint.
+QSet<QString>& reportedImages()
+{
+    static QSet<QString> reported;
+    return reported;
+}
+
+int scaledValue(int value, double scale)
+{
+    return static_cast<int>(std::lround(value * scale));
+}
+
+}  // namespace
+
+QPixmap loadSkinImage(const QString& file)
+{
+    auto& cache = imageCache();
+    const auto cached = cache.constFind(file);
+    if (cached != cache.constEnd()) return *cached;
+    QPixmap pixmap;
+    const QString path = SkinResources::instance().resolve(file);
+    if (!path.isEmpty()) pixmap.load(path);
+    if (pixmap.isNull() && !reportedImages().contains(file)) {
+        reportedImages().insert(file);
+        debugLog(QStringLiteral("skin image %1 cannot be loaded").arg(file).toStdString());
+    }
+    cache.insert(file, pixmap);
+    return pixmap;
+}
+
+void clearImageCache()
+{
+    imageCache().clear();
+    reportedImages().clear();
+}
+
+bool drawImageString(QPainter& painter, const QRect& target, const QString& imageString, double scale)
+{
+    if (imageString.isEmpty() || target.isEmpty()) return false;
+    const auto spec = parseImageString(imageString);
+    if (!spec) return false;
+    const QPixmap pixmap = loadSkinImage(spec->file);
+    if (pixmap.isNull()) return false;
+
+    QRect source = spec->source.value_or(pixmap.rect()).intersected(pixmap.rect());
+    if (source.isEmpty()) return false;
+    QRect destination = target;
+    if (spec->dest) {
+        const QRect& dest = *spec->dest;
+        destination = QRect(target.left() + scaledValue(dest.left(), scale), target.top() + scaledValue(dest.top(), scale),
+                            scaledValue(dest.width(), scale), scaledValue(dest.height(), scale));
+    }
+    painter.save();
+    painter.setOpacity(painter.opacity() * spec->fade / 255.0);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (spec->corner.isNull()) {
+        painter.drawPixmap(destination, pixmap, source);
+    } else {
+        const QMargins& corner = spec->corner;
+        const QMargins targetCorner(scaledValue(corner.left(), scale), scaledValue(corner.top(), scale),
+                                    scaledValue(corner.right(), scale), scaledValue(corner.bottom(), scale));
+        qDrawBorderPixmap(&painter, destination, targetCorner, pixmap, source, corner);
+    }
+    painter.restore();
+    return true;
+}
+
+}  // namespace norvane::ui

@@ -2,6 +2,7 @@
 
 #include "ui/container.h"
 #include "ui/control_widget.h"
+#include "ui/timer_set.h"
 #include "ui/image_painter.h"
 #include "ui/language_manager.h"
 #include "ui/skin_resources.h"
@@ -474,26 +475,18 @@ QRect Control::rectInWindow() const
 void Control::setTimer(int id, int periodMs)
 {
     if (widget_ == nullptr) return;
-    QTimer*& timer = timers_[id];
-    if (timer == nullptr) {
-        timer = new QTimer(widget_);
-        QObject::connect(timer, &QTimer::timeout, widget_, [this, id] { onTimer(id); });
-    }
-    timer->start(std::max(0, periodMs));
+    if (!timers_) timers_ = std::make_unique<TimerSet>(widget_.data(), [this](int timerId) { onTimer(timerId); });
+    timers_->start(id, periodMs);
 }
 
 void Control::killTimer(int id)
 {
-    QTimer* timer = timers_.take(id);
-    if (timer == nullptr) return;
-    timer->stop();
-    timer->deleteLater();
+    if (timers_) timers_->stop(id);
 }
 
 void Control::killAllTimers()
 {
-    const auto ids = timers_.keys();
-    for (int id : ids) killTimer(id);
+    if (timers_) timers_->stopAll();
 }
 
 void Control::onTimer(int id)

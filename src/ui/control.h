@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/attribute_values.h"
+#include "ui/timer_set.h"
 
 #include <QFont>
 #include <QHash>
@@ -136,7 +137,7 @@ public:
     void setTimer(int id, int periodMs);
     void killTimer(int id);
     void killAllTimers();
-    bool hasTimer(int id) const { return timers_.contains(id); }
+    bool hasTimer(int id) const { return timers_ && timers_->contains(id); }
 
     // Notifies the owning window (nothing happens outside a window). Custom controls use it for
     // their own types ("dbclick", "click_select_end").
@@ -260,7 +261,7 @@ private:
     bool endEllipsis_ = false;
     QString cursor_;
 
-    QHash<int, QTimer*> timers_;
+    std::unique_ptr<TimerSet> timers_;
 };
 
 }  // namespace norvane::ui

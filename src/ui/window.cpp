@@ -2,6 +2,7 @@
 
 #include "ui/container.h"
 #include "ui/control_widget.h"
+#include "ui/timer_set.h"
 #include "ui/language_manager.h"
 #include "ui/message_loop.h"
 #include "ui/skin_builder.h"
@@ -628,20 +629,13 @@ std::vector<Window*> Window::allWindows()
 void Window::setTimer(int id, int periodMs)
 {
     if (widget_ == nullptr) return;
-    QTimer*& timer = timers_[id];
-    if (timer == nullptr) {
-        timer = new QTimer(widget_);
-        QObject::connect(timer, &QTimer::timeout, widget_, [this, id] { onTimer(id); });
-    }
-    timer->start(std::max(0, periodMs));
+    if (!timers_) timers_ = std::make_unique<TimerSet>(widget_, [this](int timerId) { onTimer(timerId); });
+    timers_->start(id, periodMs);
 }
 
 void Window::killTimer(int id)
 {
-    QTimer* timer = timers_.take(id);
-    if (timer == nullptr) return;
-    timer->stop();
-    timer->deleteLater();
+    if (timers_) timers_->stop(id);
 }
 
 void Window::dispatchNotify(const Notification& notification)

@@ -3,6 +3,7 @@
 #include "ui/control.h"
 #include "ui/notification.h"
 #include "ui/skin_result.h"
+#include "ui/timer_set.h"
 
 #include <QHash>
 #include <QPointer>
@@ -203,7 +204,7 @@ private:
     uint32_t defaultTextColor_ = 0xFF000000u;
     uint32_t defaultDisabledTextColor_ = 0xFFA7A6AAu;
     QHash<QString, AttributeList> styles_;
-    QHash<int, QTimer*> timers_;
+    std::unique_ptr<TimerSet> timers_;
     QEventLoop* modalLoop_ = nullptr;
     int* modalResultTarget_ = nullptr;
     std::shared_ptr<bool> alive_;

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Pictures of the main window, a message box and the About window at 96 and 144 dpi, drawn
+# offscreen from the shipped skins, into screenshots/ (or the folder given). Builds into build/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+output=${1:-"$root/screenshots"}
+
+bash "$root/scripts/build.sh" "$root/build"
+# A runtime folder of its own, so the windows meet no running copy of the program.
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+chmod 700 "$runtime"
+XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen "$root/build/bin/shell_screenshots" "$output"

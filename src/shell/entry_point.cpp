@@ -1,0 +1,67 @@
+#include "shell/entry_point.h"
+
+#include "platform/app_paths.h"
+#include "platform/debug_log.h"
+#include "platform/named_mutex.h"
+#include "platform/registered_messages.h"
+#include "platform/window_messenger.h"
+#include "shell/file_error.h"
+#include "shell/interface_fonts.h"
+#include "shell/main_wnd.h"
+#include "shell/private_fonts.h"
+#include "shell/shell_messages.h"
+#include "ui/message_loop.h"
+#include "ui/skin_resources.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace norvane {
+namespace {
+
+constexpr const char* kInstanceMutexName = "Norvane RT-C350";
+
+}  // namespace
+
+int runProgram(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    // The window hides to the tray and message boxes come and go; only "exit" ends the program.
+    application.setQuitOnLastWindowClosed(false);
+
+    const std::string folder = programFolder().value_or("./");
+    const PrivateFonts fonts(folder + "Font/");
+    if (const QStringList families = fonts.familiesOf(kInterfaceFontFile); !families.isEmpty()) setInterfaceFontFallback(families.front());
+
+    const uint32_t instanceMessage = registerWindowMessage(kInstanceMessageName);
+    debugLogf("软件标示：%d", static_cast<int>(instanceMessage));
+    if (instanceMessage < kFirstRegisteredMessage || instanceMessage > kLastRegisteredMessage) return 0;
+
+    const NamedMutex instanceMutex(kInstanceMutexName);
+    if (instanceMutex.state() == NamedMutex::State::HeldElsewhere) {
+        broadcastMessage(WindowMessage{instanceMessage, 0, 1, {}});
+        return 0;
+    }
+    if (instanceMutex.state() == NamedMutex::State::Failed) {
+        debugLog("single instance: the mutex cannot be taken; running without the single-instance rule");
+    }
+
+    // A broken index is reported here; the windows then name the skin they miss themselves.
+    reportSkinError(ui::SkinResources::instance().setFolder(QString::fromStdString(folder + "skin")));
+    registerShellMessages();
+
+    auto window = std::make_unique<CMainWnd>(LanguageSettings::forProgram());
+    const ui::SkinResult result = window->create();
+    if (!result.ok()) {
+        // An empty frameless window could be neither used nor closed.
+        reportSkinError(result);
+        return 1;
+    }
+    window->centre();
+    ui::runMessageLoop();
+    window.reset();
+    return 0;
+}
+
+}  // namespace norvane

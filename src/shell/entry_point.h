@@ -1,0 +1,11 @@
+#pragma once
+
+namespace norvane {
+
+// The program from start to end: fonts, the single-instance rule, the registered messages, the
+// skin resources, the main window and the message loop, then the teardown in reverse. A second
+// start hands over to the running copy and returns 0. Returns the process exit status: 0, or 1
+// when the main window's skin cannot be built.
+int runProgram(int argc, char** argv);
+
+}  // namespace norvane

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/window.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace norvane {
+
+// Names of the messages the program exchanges with other programs (and with a second start of
+// itself). Between programs a message travels by its name; registering a name gives its id here.
+inline constexpr std::string_view kInstanceMessageName = "Norvane RT-C350";
+inline constexpr std::string_view kSetWndForwardMessageName = "{4695579F-999A-41d4-9FAF-EFFCE93EBF15}";
+inline constexpr std::string_view kLightControlStateMessageName = "{4695579F-999A-41d4-9FAF-EFFCE93EBF16}";
+inline constexpr std::string_view kLightControlSetMessageName = "{4695579F-999A-41d4-9FAF-EFFCE93EBF17}";
+inline constexpr std::string_view kWorktoolQueryMessageName = "{4695579F-999A-41d4-9FAF-EFFCE93EBF18}";
+// Its last group ends in "EBE19", unlike the four before it; the companion program uses this name.
+inline constexpr std::string_view kAudioRecordMessageName = "{4695579F-999A-41d4-9FAF-EFFCE93EBE19}";
+
+// The ids of the registered messages in this process.
+struct ShellMessages {
+    uint32_t instance = 0;           // MSG_INSTANCE
+    uint32_t setwndForward = 0;      // MSG_SETWND_FORWARD
+    uint32_t lightControlState = 0;  // MSG_LIGHT_CONTROL_STATE
+    uint32_t lightControlSet = 0;    // MSG_LIGHT_CONTROL_SET
+    uint32_t worktoolQuery = 0;      // MSG_WORKTOOL_QUERY
+    uint32_t audioRecord = 0;        // MSG_AUDIO_RECORD
+};
+
+// Registers the six names (again, which changes nothing once done) and gives their ids.
+ShellMessages registerShellMessages();
+
+// Private messages of the program's windows.
+// The language was chosen anew: wParam the language index (the main window applies it; child
+// windows only redraw).
+inline constexpr int WM_LANGUAGE_RELOAD_MSG = ui::kUserMessage + 200;
+
+}  // namespace norvane

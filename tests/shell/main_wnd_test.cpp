@@ -1,0 +1,202 @@
+#include "shell/main_wnd.h"
+
+#include "fixture_skin_test.h"
+#include "platform/debug_log.h"
+#include "platform/message_endpoint.h"
+#include "shell/about_wnd.h"
+#include "ui/button.h"
+#include "ui/popup_menu.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+
+#include <mutex>
+#include <vector>
+
+namespace norvane {
+namespace {
+
+class MainWndTest : public test::FixtureSkinTest {
+protected:
+    // A main window as the program makes it, shown by its preparation.
+    std::unique_ptr<CMainWnd> openMainWindow(bool trayAvailable = true)
+    {
+        auto window = std::make_unique<CMainWnd>(
+            test::fixtureLanguages(settings),
+            CMainWnd::Desktop{[] { return QRect(0, 0, 1366, 768); }, [trayAvailable] { return trayAvailable; }});
+        EXPECT_TRUE(window->create().ok());
+        EXPECT_TRUE(test::processEventsUntil([&] { return window->isVisible(); }));
+        return window;
+    }
+
+    static void click(CMainWnd& window, const char* name)
+    {
+        window.find<ui::Button>(QString::fromLatin1(name))->activate();
+    }
+
+    static void chooseFromMenu(CMainWnd& window, const char* name)
+    {
+        ui::MenuItemInfo item;
+        item.name = QString::fromLatin1(name);
+        window.sendMessage(ui::kMenuClickMessage, reinterpret_cast<intptr_t>(&item));
+    }
+
+    test::ScratchFolder settings;
+};
+
+TEST_F(MainWndTest, PreparationShowsTheWindowWithTheNoDeviceNoticeAndStoresTheFirstLanguage)
+{
+    auto window = openMainWindow();
+    EXPECT_TRUE(window->findControl(QStringLiteral("No_device_Link"))->isVisible());
+    EXPECT_EQ(window->languageIndex(), 0);
+    EXPECT_EQ(SettingsFile(settings.file("settings.json")).readNumber("LANGUAGE"), 1033);
+    EXPECT_EQ(window->screenSize(), QSize(1366, 768));
+}
+
+// "closebtn" (and the no-device notice's button) hide to the tray; on a desktop without a tray they
+// minimise, since a hidden window could not be reached there. Neither ends the program, and a second
+// start brings the window back.
+TEST_F(MainWndTest, HidingButtonsNeverEndTheProgram)
+{
+    for (const bool tray : {true, false}) {
+        for (const char* button : {"closebtn", "nodevice_ok_btn"}) {
+            SCOPED_TRACE(std::string(button) + (tray ? " with a tray" : " without a tray"));
+            auto window = openMainWindow(tray);
+            DebugLogCapture log;
+            click(*window, button);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(window->isVisible(), !tray);
+            EXPECT_EQ(window->isMinimized(), !tray);
+            EXPECT_FALSE(log.contains("退出测试"));
+
+            window->sendMessage(static_cast<int>(window->messages().instance), 0, 1);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_FALSE(window->isMinimized());
+            EXPECT_TRUE(log.contains(QStringLiteral("软件标示 %1，0d1d").arg(window->messages().instance).toStdString()));
+        }
+    }
+}
+
+TEST_F(MainWndTest, DesktopCloseHidesToTheTrayOrEndsTheProgramWithoutOne)
+{
+    auto withTray = openMainWindow(true);
+    DebugLogCapture log;
+    withTray->widget()->close();
+    EXPECT_FALSE(withTray->isVisible());
+    EXPECT_FALSE(log.contains("退出测试"));
+    withTray.reset();
+
+    auto withoutTray = openMainWindow(false);
+    EXPECT_EQ(test::runMessageLoopAround([&] { withoutTray->widget()->close(); }), 0);
+    EXPECT_FALSE(withoutTray->isVisible());
+    EXPECT_TRUE(log.contains("退出测试"));
+}
+
+TEST_F(MainWndTest, TrayLeftClickHidesAVisibleWindowAndShowsAHiddenOne)
+{
+    auto window = openMainWindow();
+    window->sendMessage(ui::kTrayIconMessage, 0, ui::kTrayLeftButtonUp);
+    EXPECT_FALSE(window->isVisible());
+    window->sendMessage(ui::kTrayIconMessage, 0, ui::kTrayLeftButtonUp);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->geometry().size(), CMainWnd::kScaledSize);
+}
+
+TEST_F(MainWndTest, TrayRightClickOpensTheTrayMenu)
+{
+    auto window = openMainWindow();
+    window->sendMessage(ui::kTrayIconMessage, 0, ui::kTrayRightButtonUp);
+    ASSERT_TRUE(test::processEventsUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    QApplication::activePopupWidget()->close();
+}
+
+TEST_F(MainWndTest, LightControlSetTakesOnlyWParamOneWithAStateOfZeroOrOne)
+{
+    auto window = openMainWindow();
+    struct Step {
+        intptr_t wParam;
+        intptr_t lParam;
+        int enabled;
+        const char* text;
+    };
+    const Step steps[] = {
+        {1, 0, 0, "Lighting: off"}, {0, 1, 0, "Lighting: off"}, {2, 1, 0, "Lighting: off"},
+        {1, 1, 1, "Lighting: on"},  {1, 7, 1, "Lighting: on"},
+    };
+    const int message = static_cast<int>(window->messages().lightControlSet);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(QStringLiteral("wParam %1 lParam %2").arg(step.wParam).arg(step.lParam).toStdString());
+        window->sendMessage(message, step.wParam, step.lParam);
+        EXPECT_EQ(window->controlLightEnabled(), step.enabled);
+        EXPECT_EQ(window->findControl(QStringLiteral("control_light_status"))->text(), QString::fromUtf8(step.text));
+    }
+}
+
+TEST_F(MainWndTest, LightStatusClickTogglesAndTellsOtherPrograms)
+{
+    std::mutex mutex;
+    std::vector<int64_t> states;
+    const uint32_t stateMessage = registerShellMessages().lightControlState;
+    MessageEndpoint::OpenError error;
+    auto listener = MessageEndpoint::open(
+        "LightListener", "test",
+        [&](const WindowMessage& message) -> int64_t {
+            std::lock_guard lock(mutex);
+            if (message.message == stateMessage && message.wParam == 1) states.push_back(message.lParam);
+            return 0;
+        },
+        error);
+    ASSERT_NE(listener, nullptr);
+    auto received = [&] {
+        std::lock_guard lock(mutex);
+        return states;
+    };
+
+    auto window = openMainWindow();
+    ASSERT_TRUE(test::processEventsUntil([&] { return received().size() == 1; }));  // at preparation
+
+    // Broadcasts travel on connections of their own, so each is awaited before the next.
+    click(*window, "control_light_status");
+    EXPECT_EQ(window->controlLightEnabled(), 0);
+    ASSERT_TRUE(test::processEventsUntil([&] { return received().size() == 2; }));
+    click(*window, "control_light_status");
+    EXPECT_EQ(window->controlLightEnabled(), 1);
+    EXPECT_EQ(window->findControl(QStringLiteral("control_light_status"))->rawText(), QStringLiteral("控制灯光"));
+    ASSERT_TRUE(test::processEventsUntil([&] { return received().size() == 3; }));
+    EXPECT_EQ(received(), (std::vector<int64_t>{1, 0, 1}));
+}
+
+TEST_F(MainWndTest, AboutOpensOnceWithTheSoftwareVersionAndExitEndsTheProgram)
+{
+    auto window = openMainWindow();
+    int aboutWindows = 0;
+    QString versionText;
+    DebugLogCapture log;
+    std::unique_ptr<QTimer> insideAbout;
+    const int exitCode = test::runMessageLoopAround([&] {
+        insideAbout = test::soon([&] {
+            // A second "about_menu" while the first About window is open.
+            chooseFromMenu(*window, "about_menu");
+            for (ui::Window* other : ui::Window::allWindows()) {
+                if (auto* about = dynamic_cast<CAboutWnd*>(other)) {
+                    ++aboutWindows;
+                    versionText = about->findControl(QStringLiteral("software_ver_label"))->text();
+                }
+            }
+            chooseFromMenu(*window, "exit");
+        });
+        chooseFromMenu(*window, "about_menu");
+    });
+
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(aboutWindows, 1);
+    EXPECT_EQ(versionText, QStringLiteral("Version:V0102"));
+    EXPECT_FALSE(window->isAboutWindowOpen());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(log.contains("退出测试"));
+}
+
+}  // namespace
+}  // namespace norvane

@@ -1,0 +1,92 @@
+// The real executable, started as a user would start it.
+#include "shell_test_support.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace norvane {
+namespace {
+
+QProcessEnvironment programEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("NORVANE_DEBUG"), QStringLiteral("1"));
+    return environment;
+}
+
+// Reads the process's standard error until a line holds the text; everything read so far.
+bool waitForOutput(QProcess& process, QByteArray& output, const QByteArray& text, int timeoutMs = 10000)
+{
+    return test::processEventsUntil(
+        [&] {
+            process.waitForReadyRead(20);
+            output += process.readAllStandardError();
+            return output.contains(text);
+        },
+        timeoutMs);
+}
+
+// A copy of the program with its skins and default data, and no Font folder.
+std::string installWithoutFonts(const test::ScratchFolder& folder)
+{
+    const std::filesystem::path built = std::filesystem::path(NORVANE_PROGRAM).parent_path();
+    const auto recursive = std::filesystem::copy_options::recursive;
+    std::filesystem::copy(built / "skin", folder.file("skin"), recursive);
+    std::filesystem::copy(built / "DefaultData", folder.file("DefaultData"), recursive);
+    std::filesystem::copy_file(NORVANE_PROGRAM, folder.file("norvane-rt-c350"));
+    return folder.file("norvane-rt-c350");
+}
+
+TEST(ProgramProcessTest, SecondStartEndsWithZeroAndBringsTheFirstToTheFront)
+{
+    test::ScratchFolder folder;
+    const QString program = QString::fromStdString(installWithoutFonts(folder));
+    QProcess first;
+    first.setProcessEnvironment(programEnvironment());
+    first.start(program, {});
+    QByteArray firstOutput;
+    ASSERT_TRUE(waitForOutput(first, firstOutput, "main window restored")) << firstOutput.toStdString();
+    firstOutput.clear();
+
+    QProcess second;
+    second.setProcessEnvironment(programEnvironment());
+    second.start(program, {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+
+    // MSG_INSTANCE with wParam 0 and lParam 1, then the restore routine.
+    EXPECT_TRUE(waitForOutput(first, firstOutput, "，0d1d")) << firstOutput.toStdString();
+    EXPECT_TRUE(waitForOutput(first, firstOutput, "main window restored")) << firstOutput.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    if (!first.waitForFinished(5000)) first.kill();
+}
+
+TEST(ProgramProcessTest, MalformedMainSkinEndsWithAnErrorNamingFileAndLine)
+{
+    test::ScratchFolder folder;
+    const std::string program = folder.file("norvane-rt-c350");
+    std::filesystem::copy_file(NORVANE_PROGRAM, program);
+    std::filesystem::create_directory(folder.file("skin"));
+    std::filesystem::copy_file(test::fixtureFolder() + "/skin/res.xml", folder.file("skin/res.xml"));
+    std::filesystem::copy_file(test::fixtureFolder() + "/skin/broken_main.xml", folder.file("skin/main.xml"));
+
+    QProcess process;
+    QProcessEnvironment environment = programEnvironment();
+    environment.remove(QStringLiteral("NORVANE_DEBUG"));
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromStdString(program), {});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const QByteArray errors = process.readAllStandardError();
+    EXPECT_TRUE(errors.contains("skin error: main.xml:4: unknown control class 'NoSuchControl'")) << errors.toStdString();
+}
+
+}  // namespace
+}  // namespace norvane

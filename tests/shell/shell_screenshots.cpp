@@ -1,0 +1,106 @@
+// Saves pictures of the main window, a message box and the About window at 96 and 144 dpi, built
+// offscreen from the skins beside this executable, into the folder given as the only argument.
+// scripts/screenshots.sh runs it.
+#include "platform/app_paths.h"
+#include "shell/about_wnd.h"
+#include "shell/file_error.h"
+#include "shell/interface_fonts.h"
+#include "shell/language_settings.h"
+#include "shell/main_wnd.h"
+#include "shell/msg_wnd.h"
+#include "shell/private_fonts.h"
+#include "ui/screenshot.h"
+#include "ui/skin_resources.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace norvane {
+namespace {
+
+void settle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool save(const ui::Window& window, const QString& folder, const QString& name)
+{
+    const QString path = folder + u'/' + name + QStringLiteral(".png");
+    const bool saved = ui::saveWindowImage(window, path);
+    std::printf("%s %s (%dx%d)\n", saved ? "saved" : "FAILED", path.toStdString().c_str(), window.geometry().width(),
+                window.geometry().height());
+    return saved;
+}
+
+bool shootAt(int dpi, const std::string& programFolder, const QString& folder)
+{
+    // The monitor size that gives the dpi; no settings are stored by these windows.
+    const QRect monitor = dpi == 144 ? QRect(0, 0, 1920, 1080) : QRect(0, 0, 1366, 768);
+    CMainWnd main(LanguageSettings(programFolder + "DefaultData/Language.config", std::nullopt),
+                  CMainWnd::Desktop{[monitor] { return monitor; }, [] { return true; }});
+    const ui::SkinResult result = main.create();
+    if (!result.ok()) {
+        reportSkinError(result);
+        return false;
+    }
+    settle();
+    main.applyDisplayScale();
+    settle();
+    const QString suffix = QStringLiteral("-%1dpi").arg(dpi);
+    bool saved = save(main, folder, QStringLiteral("main-window") + suffix);
+
+    CMsgWnd box;
+    if (box.prepare(&main, QString(), QStringLiteral("message_text_29"), main.displayDpi(), true, CMsgWnd::kQuestion).ok()) {
+        box.show();
+        box.centre();
+        settle();
+        saved = save(box, folder, QStringLiteral("message-box") + suffix) && saved;
+        box.close();
+    } else {
+        saved = false;
+    }
+
+    CAboutWnd about(QStringLiteral("V0102"));
+    if (about.create(&main).ok()) {
+        about.show();
+        about.centre();
+        settle();
+        saved = save(about, folder, QStringLiteral("about-window") + suffix) && saved;
+        about.close();
+    } else {
+        saved = false;
+    }
+    return saved;
+}
+
+}  // namespace
+}  // namespace norvane
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    application.setQuitOnLastWindowClosed(false);
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(folder);
+
+    const std::string programFolder = norvane::programFolder().value_or("./");
+    const norvane::PrivateFonts fonts(programFolder + "Font/");
+    if (const QStringList families = fonts.familiesOf(norvane::kInterfaceFontFile); !families.isEmpty()) {
+        norvane::setInterfaceFontFallback(families.front());
+    }
+    norvane::reportSkinError(norvane::ui::SkinResources::instance().setFolder(QString::fromStdString(programFolder + "skin")));
+    bool saved = true;
+    for (const int dpi : {96, 144}) saved = norvane::shootAt(dpi, programFolder, folder) && saved;
+    return saved ? 0 : 1;
+}

@@ -161,6 +161,7 @@ KeyboardMemory factoryMemory()
         memory.keyTable[3 * position + 2] = key.code2;
         memory.ledTable[position] = key.led;
     }
+    memory.factoryKeyTable = memory.keyTable;
     memory.secondKeyTable = memory.keyTable;
 
     for (size_t profile = 0; profile < kProfileCount; ++profile) {

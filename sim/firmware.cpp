@@ -80,7 +80,7 @@ uint8_t execute(KeyboardMemory& memory, uint8_t command, Transfer transfer, Link
     case kWriteSettingsBlock:
         return writeTo(memory.settings, transfer);
     case kReadKeyTable:
-        return readFrom(memory.keyTable, transfer, reply);
+        return readFrom(memory.factoryKeyTable, transfer, reply);
     case kWriteKeyTable:
         return writeTo(memory.keyTable, transfer);
     case kReadCustomColours:

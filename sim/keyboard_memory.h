@@ -25,6 +25,10 @@ struct KeyboardMemory {
     std::array<uint8_t, kInformationBlockSize> informationBlock{};
     // Byte 0 is the active onboard profile; profile p owns the block at p × 33.
     std::array<uint8_t, kSettingsAreaSize> settings{};
+    // Each position's factory code, what reading the key table answers; the host finds a key's
+    // position by it, so remapping keys never changes it.
+    std::array<uint8_t, kKeyTableSize> factoryKeyTable{};
+    // The codes the keys perform, as last written.
     std::array<uint8_t, kKeyTableSize> keyTable{};
     std::array<uint8_t, kKeyTableSize> secondKeyTable{};
     std::array<uint8_t, kKeyCount> ledTable{};

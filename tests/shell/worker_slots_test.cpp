@@ -41,29 +41,23 @@ TEST(WorkerSlotsTest, StopEndsWorkersThatHonourTheirStopEvent)
     EXPECT_EQ(*runs, 3);
 }
 
-TEST(WorkerSlotsTest, ThreadThatOverrunsTheLimitIsLoggedAndLeftToFinish)
+TEST(WorkerSlotsTest, ThreadThatOverrunsTheLimitIsLoggedAndWaitedForNeverDetached)
 {
     auto finished = std::make_shared<std::atomic<bool>>(false);
     DebugLogCapture log;
-    {
-        WorkerSlots slots;
-        slots.start(1, [finished](Event& stop) {
-            stop.wait(kInfinite);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1400));
-            *finished = true;
-        });
-        const auto begin = Clock::now();
-        slots.stopAll();
-        const auto waited = Clock::now() - begin;
-        EXPECT_GE(waited, std::chrono::milliseconds(WorkerSlots::kStopTimeLimitMs - 10));
-        EXPECT_LT(waited, std::chrono::milliseconds(1300));
-        EXPECT_TRUE(log.contains("线程退出：：对象处于非激发状态，超时"));
-        EXPECT_FALSE(*finished);
-    }
-    // The slots are gone; the thread still ends on its own, with its events intact.
-    const auto deadline = Clock::now() + std::chrono::seconds(3);
-    while (!*finished && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WorkerSlots slots;
+    slots.start(1, [finished](Event& stop) {
+        stop.wait(kInfinite);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1400));
+        *finished = true;
+    });
+    const auto begin = Clock::now();
+    slots.stopAll();
+    EXPECT_GE(Clock::now() - begin, std::chrono::milliseconds(1300));
+    EXPECT_TRUE(log.contains("线程退出：：对象处于非激发状态，超时"));
+    // The worker may still use the window: stopping returns only once it has ended.
     EXPECT_TRUE(*finished);
+    EXPECT_FALSE(slots.isRunning(1));
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ TEST(FactoryLayout, EveryPositionHoldsTheFactoryCodeOfOneKeyNumber)
     const KeyboardMemory memory = factoryMemory();
     std::set<size_t> keyNumbers;
     for (size_t position = 0; position < kKeyCount; ++position) {
-        const KeyCode code{memory.keyTable[3 * position], memory.keyTable[3 * position + 1],
-                           memory.keyTable[3 * position + 2]};
+        const KeyCode code{memory.factoryKeyTable[3 * position], memory.factoryKeyTable[3 * position + 1],
+                           memory.factoryKeyTable[3 * position + 2]};
         const auto found = std::find(DefaultKeyCodeTable.begin(), DefaultKeyCodeTable.end(), code);
         ASSERT_NE(found, DefaultKeyCodeTable.end()) << "position " << position;
         EXPECT_TRUE(keyNumbers.insert(static_cast<size_t>(found - DefaultKeyCodeTable.begin())).second)

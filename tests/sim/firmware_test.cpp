@@ -88,6 +88,17 @@ TEST(Firmware, WritesLandInTheAddressedArea)
     }
 }
 
+TEST(Firmware, ReadingTheKeyTableAnswersFactoryCodesAfterARemap)
+{
+    KeyboardMemory memory = factoryMemory();
+    const auto factory = memory.factoryKeyTable;
+    answerCommand(memory, request(0x09, 3, 0, {0x20, 0x00, 0x04}), Link::Wired);
+    EXPECT_EQ(memory.keyTable[2], 0x04);
+    CommandReport reply = answerCommand(memory, request(0x07, 3, 0), Link::Wired);
+    EXPECT_EQ(std::vector<uint8_t>(reply.begin() + 8, reply.begin() + 11),
+              std::vector<uint8_t>(factory.begin(), factory.begin() + 3));
+}
+
 TEST(Firmware, RejectsMalformedRequestsWithoutChangingAnything)
 {
     CommandReport badChecksum = request(0x09, 3, 0, {1, 2, 3});

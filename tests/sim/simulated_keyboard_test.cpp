@@ -135,13 +135,13 @@ TEST_F(SimulatedKeyboardTest, AnswersACommandAndKeepsStateAcrossLinks)
     auto receiver = openPath(keyboard, Link::Receiver, kCommandCollection);
     EXPECT_FALSE(readable(*wired, 0));
 
-    ASSERT_TRUE(send(*wired, request(0x09, 3, 6, {0x70, 0x02, 0x00})));
+    ASSERT_TRUE(send(*wired, request(0x06, 3, 6, {0x70, 0x02, 0x00})));
     auto written = receive(*wired);
     ASSERT_TRUE(written);
-    EXPECT_EQ((*written)[3], 0x09);
+    EXPECT_EQ((*written)[3], 0x06);
     EXPECT_EQ((*written)[7], kStatusOk);
 
-    ASSERT_TRUE(send(*receiver, request(0x07, 9, 0)));
+    ASSERT_TRUE(send(*receiver, request(0x05, 9, 0)));
     auto read = receive(*receiver);
     ASSERT_TRUE(read);
     EXPECT_EQ((*read)[8 + 6], 0x70);

@@ -1,6 +1,6 @@
 #include "editors/macro_store.h"
 
-#include "editors/name_case.h"
+#include "profiles/name_case.h"
 #include "platform/record_id.h"
 #include "profiles/json_file.h"
 

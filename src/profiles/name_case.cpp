@@ -1,4 +1,4 @@
-#include "editors/name_case.h"
+#include "profiles/name_case.h"
 
 #include <locale>
 #include <stdexcept>

@@ -1,0 +1,62 @@
+#include "profiles/profile_list_file.h"
+
+#include "profiles/profile_list_names.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace norvane {
+namespace {
+
+const Json::Value& member(const Json::Value& object, const char* key)
+{
+    return object.isObject() ? object[key] : Json::Value::nullSingleton();
+}
+
+}  // namespace
+
+bool isUsableProfileId(const std::string& id)
+{
+    return !id.empty() && id.find('/') == std::string::npos && id.find('\0') == std::string::npos;
+}
+
+StoredProfileList readProfileListTree(const Json::Value& tree)
+{
+    StoredProfileList result;
+    const Json::Value& list = member(tree, "profilelist");
+    if (!list.isArray()) return result;
+
+    // Compared as a real number so that values beyond any integer type still clamp to the end.
+    const Json::Value& selection = member(tree, "profileselect");
+    const double storedSelection = selection.isNumeric() || selection.isBool() ? selection.asDouble() : 0.0;
+    std::unordered_set<std::string> ids;
+    int keptUpToSelection = 0;
+    for (Json::ArrayIndex i = 0; i < list.size() && result.entries.size() < ProfileList::kMaxListedProfiles; ++i) {
+        const Json::Value& id = member(list[i], "profileUUID");
+        if (!id.isString() || !isUsableProfileId(id.asString()) || !ids.insert(id.asString()).second) continue;
+        const Json::Value& name = member(list[i], "profilename");
+        result.entries.push_back({name.isString() ? name.asString() : std::string(), id.asString()});
+        if (static_cast<double>(i) <= storedSelection) ++keptUpToSelection;
+    }
+    // Unnamed entries are named once every stored name is known, so that none takes a stored one.
+    nameUnnamedEntries(result.entries);
+    result.selected = std::max(keptUpToSelection - 1, 0);
+    return result;
+}
+
+Json::Value profileListTree(const std::vector<ProfileListEntry>& entries, int selected)
+{
+    Json::Value tree(Json::objectValue);
+    Json::Value& list = tree["profilelist"] = Json::Value(Json::arrayValue);
+    for (const ProfileListEntry& entry : entries) {
+        Json::Value& item = list.append(Json::Value(Json::objectValue));
+        item["profilename"] = entry.name;
+        item["profileUUID"] = entry.id;
+        item["profileislink"] = 0;
+        item["profilelinkmame"] = "";
+    }
+    tree["profileselect"] = selected;
+    return tree;
+}
+
+}  // namespace norvane

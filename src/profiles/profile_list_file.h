@@ -1,0 +1,33 @@
+#pragma once
+
+#include "profiles/profile_list.h"
+
+#include <json/value.h>
+
+#include <string>
+#include <vector>
+
+namespace norvane {
+
+// The layout of "ProfileList.ini": {"profilelist": [entries], "profileselect": index}, each entry
+// {"profilename", "profileUUID", "profileislink": 0, "profilelinkmame": ""}.
+
+// The entries of a list file and its selection, as far as they can be used.
+struct StoredProfileList {
+    std::vector<ProfileListEntry> entries;
+    int selected = 0;  // an index into entries; 0 when entries is empty
+};
+
+// True for an id that names a file directly in the data folder: not empty, no "/" and no NUL.
+bool isUsableProfileId(const std::string& id);
+
+// Reads a list tree of any shape. Entries that are not objects, whose "profileUUID" is not a
+// usable id, or that repeat an earlier entry's id are left out, since none of them names a profile
+// file of its own; so are entries beyond ProfileList::kMaxListedProfiles. An entry whose
+// "profilename" is not a string, or is empty, gets a free "profileN" name. "profileselect" is moved
+// to the nearest remaining entry at or before it and clamped into the list.
+StoredProfileList readProfileListTree(const Json::Value& tree);
+
+Json::Value profileListTree(const std::vector<ProfileListEntry>& entries, int selected);
+
+}  // namespace norvane

@@ -1,6 +1,9 @@
 #include "sim/simulated_keyboard.h"
 
+#include "device/path_list_enumeration.h"
+
 #include <algorithm>
+#include <utility>
 
 #include "sim/factory_memory.h"
 #include "sim/firmware.h"
@@ -17,21 +20,6 @@ constexpr uint8_t kReadStatusCommand = 0x1A;
 constexpr uint8_t kReadDeviceInfoCommand = 0x03;
 
 // The paths present when the pass began, like a snapshot of the platform's device list.
-class SimulatedEnumeration final : public HidEnumeration {
-public:
-    explicit SimulatedEnumeration(std::vector<std::string> paths) : paths_(std::move(paths)) {}
-
-    Status pathAt(uint32_t index, std::string& path) override
-    {
-        if (index >= paths_.size()) return Status::End;
-        path = paths_[index];
-        return Status::Ok;
-    }
-
-private:
-    std::vector<std::string> paths_;
-};
-
 size_t slot(Link link)
 {
     return link == Link::Wired ? 0 : 1;
@@ -68,7 +56,7 @@ std::unique_ptr<HidEnumeration> SimulatedKeyboard::beginEnumeration()
     for (const InterfacePath& entry : interfacePaths()) {
         if (plugged_[slot(entry.link)]) present.emplace_back(entry.path);
     }
-    return std::make_unique<SimulatedEnumeration>(std::move(present));
+    return std::make_unique<PathListEnumeration>(std::move(present));
 }
 
 std::unique_ptr<HidConnection> SimulatedKeyboard::open(const std::string& path, HidAccess access, HidOpenError& error)
@@ -95,8 +83,9 @@ bool SimulatedKeyboard::probe(const std::string& path)
 void SimulatedKeyboard::plug(Link link)
 {
     std::lock_guard lock(mutex_);
-    plugged_[slot(link)] = true;
+    const bool wasPlugged = std::exchange(plugged_[slot(link)], true);
     if (link == Link::Wired) memory_.status[1] = 0;  // powered by the cable
+    if (!wasPlugged && plugObserver_) plugObserver_(link, true);
 }
 
 void SimulatedKeyboard::unplug(Link link)
@@ -109,6 +98,12 @@ bool SimulatedKeyboard::isPlugged(Link link) const
 {
     std::lock_guard lock(mutex_);
     return plugged_[slot(link)];
+}
+
+void SimulatedKeyboard::setPlugObserver(PlugObserver observer)
+{
+    std::lock_guard lock(mutex_);
+    plugObserver_ = std::move(observer);
 }
 
 void SimulatedKeyboard::setKeyboardReachable(bool reachable)
@@ -203,11 +198,12 @@ void SimulatedKeyboard::sendReply(SimulatedConnection& to, const CommandReport& 
 
 void SimulatedKeyboard::unplugLocked(Link link)
 {
-    plugged_[slot(link)] = false;
+    const bool wasPlugged = std::exchange(plugged_[slot(link)], false);
     if (link == Link::Wired) memory_.status[1] = 2;  // on battery
     for (SimulatedConnection* connection : connections_) {
         if (connection->path().link == link) connection->disconnect();
     }
+    if (wasPlugged && plugObserver_) plugObserver_(link, false);
 }
 
 void SimulatedKeyboard::forget(SimulatedConnection* connection)

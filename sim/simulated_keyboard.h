@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,6 +41,13 @@ public:
     void plug(Link link);
     void unplug(Link link);
     bool isPlugged(Link link) const;
+
+    // Told of every change of a link, as a hot-plug notification of the platform would tell it:
+    // after a plug or an unplug (an injected unplug fault included), on the thread that made it.
+    // It runs with the keyboard's lock held, so it must not call the keyboard. Replaces the
+    // observer set before; an empty one removes it.
+    using PlugObserver = std::function<void(Link link, bool plugged)>;
+    void setPlugObserver(PlugObserver observer);
 
     // Whether the receiver reaches the keyboard (off or asleep when not). While it does not, the
     // receiver answers every command with 0xAA in byte 3 and carries no events.
@@ -86,6 +94,7 @@ private:
     FaultPlan faults_;
     PacketTrace trace_;
     std::vector<SimulatedConnection*> connections_;
+    PlugObserver plugObserver_;
 };
 
 }  // namespace norvane::sim

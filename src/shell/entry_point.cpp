@@ -10,23 +10,47 @@
 #include "shell/main_wnd.h"
 #include "shell/private_fonts.h"
 #include "shell/shell_messages.h"
+#include "shell/simulation.h"
+#include "shell/simulation_option.h"
 #include "ui/message_loop.h"
 #include "ui/skin_resources.h"
 
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace norvane {
 namespace {
 
 constexpr const char* kInstanceMutexName = "Norvane RT-C350";
+constexpr int kExitUsage = 2;
+
+// The hardware, or the simulated keyboard with the links the command line chose plugged in.
+DeviceAccess deviceAccessFor(const std::optional<SimulatedLinks>& simulation)
+{
+    if (!simulation) return hardwareDeviceAccess();
+    debugLogf("simulated keyboard: cable %s, receiver %s", simulation->cable ? "in" : "out",
+              simulation->receiver ? "in" : "out");
+    return KeyboardSimulation::deviceAccess(std::make_shared<KeyboardSimulation>(*simulation));
+}
 
 }  // namespace
 
 int runProgram(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // Qt has taken its own arguments out of argv by now.
+    std::optional<SimulatedLinks> simulation;
+    std::string optionError;
+    if (!parseSimulateOption(std::vector<std::string_view>(argv + 1, argv + argc), simulation, optionError)) {
+        std::fprintf(stderr, "norvane-rt-c350: %s\n", optionError.c_str());
+        return kExitUsage;
+    }
     // The window hides to the tray and message boxes come and go; only "exit" ends the program.
     application.setQuitOnLastWindowClosed(false);
 
@@ -51,7 +75,7 @@ int runProgram(int argc, char** argv)
     reportSkinError(ui::SkinResources::instance().setFolder(QString::fromStdString(folder + "skin")));
     registerShellMessages();
 
-    auto window = std::make_unique<CMainWnd>(LanguageSettings::forProgram());
+    auto window = std::make_unique<CMainWnd>(LanguageSettings::forProgram(), CMainWnd::Desktop{}, deviceAccessFor(simulation));
     const ui::SkinResult result = window->create();
     if (!result.ok()) {
         // An empty frameless window could be neither used nor closed.

@@ -1,13 +1,22 @@
 #include "shell/main_wnd.h"
 
+#include "controls/device_option_ui.h"
+#include "controls/device_window_messages.h"
 #include "models/device_catalogue.h"
 #include "platform/debug_log.h"
+#include "platform/registered_messages.h"
 #include "platform/window_messenger.h"
 #include "shell/about_wnd.h"
+#include "shell/device_pages/device_page_ui.h"
+#include "shell/device_scan.h"
+#include "shell/device_scan_messenger.h"
 #include "shell/display_scale.h"
 #include "shell/file_error.h"
 #include "shell/interface_fonts.h"
+#include "shell/msg_wnd.h"
+#include "shell/simulation_plug_message.h"
 #include "shell/tray_menu_placement.h"
+#include "ui/button.h"
 #include "ui/control.h"
 #include "ui/language_manager.h"
 #include "ui/message_loop.h"
@@ -24,8 +33,8 @@
 namespace norvane {
 namespace {
 
-constexpr const char* kProductName = "Norvane RT-C350";
-constexpr const char* kEndpointClassName = "MainWnd";
+constexpr const char* kProductName = kMainWindowTitle.data();
+constexpr const char* kEndpointClassName = kMainWindowClassName.data();
 constexpr const char* kFirstLanguageFile = "lan_cn.xml";
 constexpr const char* kWindowIcon = "common/logo.png";
 constexpr const char* kTrayMenu = "menu.xml";
@@ -37,11 +46,25 @@ constexpr int kDisplayScaleDelayMs = 100;
 constexpr int kTrayMenuTimer = 1032;
 constexpr int kTrayMenuDelayMs = 10;
 
+constexpr const char* kAccessDeniedTextKey = "device_access_denied_text";
+// The key editor's buttons that stay enabled while an edit is open.
+constexpr const char16_t* kKeyEditButtons[] = {u"key_butt_keysave", u"key_butt_keycancel", u"key_butt_prosave"};
+constexpr const char* kProfileListControl = "device_profile_combo";
+
 }  // namespace
 
-CMainWnd::CMainWnd(LanguageSettings languages, Desktop desktop)
-    : languages_(std::move(languages)), desktop_(std::move(desktop)), messages_(registerShellMessages())
+CMainWnd::CMainWnd(LanguageSettings languages, Desktop desktop, DeviceAccess devices)
+    : languages_(std::move(languages)),
+      desktop_(std::move(desktop)),
+      messages_(registerShellMessages()),
+      devices_(std::move(devices)),
+      deviceList_(*this, *this, slots_, *devices_.backend, devices_.folders)
 {
+    // Another program can plug the simulated keyboard in and out; on the hardware the name stays
+    // unregistered, so such messages never reach this window.
+    if (devices_.simulatedPlug) simulatedPlugMessage_ = registerWindowMessage(kSimulatedPlugMessageName);
+    // The device pages this window builds name these classes.
+    registerDevicePageClasses();
     addRoutes();
 }
 
@@ -49,6 +72,8 @@ CMainWnd::~CMainWnd()
 {
     acceptingMessages_->store(false);
     abandonPendingSends();
+    // The scan reports on the slot list and the device list; it stops before they go.
+    workers_.stopAll();
 }
 
 ui::SkinResult CMainWnd::create()
@@ -74,6 +99,12 @@ void CMainWnd::addRoutes()
     router_.clicks.addName(QStringLiteral("minbtn"), [this](const ui::Notification&, int) { minimize(); });
     router_.clicks.addName(QStringLiteral("maxbtn"), [this](const ui::Notification&, int) { maximize(); });
     router_.clicks.addName(QStringLiteral("restorebtn"), [this](const ui::Notification&, int) { restore(); });
+    router_.clicks.addName(QStringLiteral("device_select_prev"),
+                           [this](const ui::Notification&, int) { deviceList_.selector().selectPrevious(); });
+    router_.clicks.addName(QStringLiteral("device_select_next"),
+                           [this](const ui::Notification&, int) { deviceList_.selector().selectNext(); });
+    router_.options.addName(QStringLiteral("device_select"),
+                            [this](const ui::Notification& notification, int) { onDeviceSelected(notification); });
 }
 
 void CMainWnd::initWindow()
@@ -110,12 +141,25 @@ void CMainWnd::prepareWindow()
     // Other programs learn that this program now controls the lighting.
     broadcastMessage(WindowMessage{messages_.lightControlState, 1, 1, {}});
     applyLanguage(languages_.savedLanguageIndex());
+    const SupportedInterfaceTable& table = supportedInterfaceTable();
+    slots_.assign(table.begin(), table.end());
+    deviceList_.createInitialModelPages();
     screenSize_ = monitorGeometry().size();
+    // The end of the scan's first pass shows the window (MSG_INSTANCE), with or without a device.
     hide();
+    startDeviceScan();
     setTimer(kDisplayScaleTimer, kDisplayScaleDelayMs);
     firstResize_ = true;
-    // Without a device scan there is no first pass to wait for: the window shows at once.
-    restoreWindow();
+}
+
+void CMainWnd::startDeviceScan()
+{
+    const ui::WindowId window = id();
+    const int instanceMessage = static_cast<int>(messages_.instance);
+    workers_.start(kDeviceScanSlot, [this, window, instanceMessage](Event& stop) {
+        DeviceScanMessenger messenger(window, instanceMessage, stop);
+        runDeviceScan(*devices_.backend, slots_, devices_.hotplug.get(), messenger, stop);
+    });
 }
 
 void CMainWnd::notify(const ui::Notification& notification)
@@ -132,6 +176,16 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         restoreWindow();
     } else if (message == static_cast<int>(messages_.lightControlSet)) {
         if (wParam == 1 && (lParam == 0 || lParam == 1)) setLightControl(static_cast<int>(lParam));
+    } else if (message == WM_DEVICE_ADD_MSG) {
+        deviceList_.onInterfaceArrived(static_cast<size_t>(wParam));
+    } else if (message == WM_DEVICE_REMOVE_MSG) {
+        deviceList_.onInterfaceRemoved(static_cast<size_t>(wParam));
+    } else if (message == WM_WIRELESS_STATE_MSG) {
+        deviceList_.onWirelessState(static_cast<int>(wParam), lParam != 0);
+    } else if (message == WM_DEVICE_ACCESS_DENIED_MSG) {
+        showAccessDeniedNotice();
+    } else if (simulatedPlugMessage_ != 0 && message == static_cast<int>(simulatedPlugMessage_)) {
+        return devices_.simulatedPlug(wParam, lParam);
     } else if (message == WM_LANGUAGE_RELOAD_MSG) {
         applyLanguage(static_cast<int>(wParam));
     } else if (message == ui::kTrayIconMessage) {
@@ -168,6 +222,7 @@ void CMainWnd::onDestroy()
     abandonPendingSends();
     endpoint_.reset();
     workers_.stopAll();
+    deviceList_.removeAllModelPages();
     tray_.remove();
     ui::quitMessageLoop(0);
 }
@@ -330,14 +385,55 @@ void CMainWnd::showNoDeviceNotice()
 
 int CMainWnd::connectedItemCount() const
 {
-    // A selector item is visible exactly while its device is connected.
-    const ui::Control* selector = findControl(QStringLiteral("device_select_layout"));
-    if (selector == nullptr) return 0;
-    int connected = 0;
-    for (int index = 0; index < selector->childCount(); ++index) {
-        if (selector->childAt(index)->isVisible()) ++connected;
+    return deviceList_.selector().connectedItems().count;
+}
+
+CMovantisUSBDevice* CMainWnd::activeDevice() const
+{
+    return deviceList_.selector().activeDevice();
+}
+
+void CMainWnd::setEditState(bool lockSelector, bool clean)
+{
+    CDevicePageUI* page = deviceList_.pageOf(activeDevice());
+    if (page != nullptr) {
+        for (const char16_t* name : kKeyEditButtons) {
+            if (ui::Control* button = page->findControl(QString::fromUtf16(name))) button->setEnabled(!clean);
+        }
     }
-    return connected;
+    if (lockSelector) {
+        if (ui::Control* selector = findControl(QStringLiteral("device_select_layout"))) selector->setEnabled(clean);
+        if (page != nullptr) {
+            if (ui::Control* profiles = page->findControl(QString::fromLatin1(kProfileListControl))) profiles->setEnabled(clean);
+        }
+    }
+    editClean_ = clean;
+}
+
+void CMainWnd::onDeviceSelected(const ui::Notification& notification)
+{
+    const auto* option = dynamic_cast<const ui::Option*>(notification.sender);
+    if (option == nullptr || !option->isSelected()) return;
+    for (ui::Control* ancestor = option->parent(); ancestor != nullptr; ancestor = ancestor->parent()) {
+        if (auto* item = dynamic_cast<CDeviceOptionUI*>(ancestor)) {
+            deviceList_.selector().onItemSelected(*item);
+            return;
+        }
+    }
+}
+
+void CMainWnd::reportAccessDenied()
+{
+    // Shown from its own message: the arrival handler that found the fault must not wait for the
+    // user while the device scan waits for it.
+    postMessage(WM_DEVICE_ACCESS_DENIED_MSG);
+}
+
+void CMainWnd::showAccessDeniedNotice()
+{
+    if (accessNoticeShown_) return;
+    accessNoticeShown_ = true;
+    CMsgWnd::showMessage(this, QString(), QString::fromLatin1(kAccessDeniedTextKey), displayDpi_, true, CMsgWnd::kNotice);
 }
 
 QRect CMainWnd::monitorGeometry() const

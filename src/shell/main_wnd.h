@@ -1,6 +1,9 @@
 #pragma once
 
+#include "device/supported_interface_table.h"
 #include "platform/message_endpoint.h"
+#include "shell/device_access.h"
+#include "shell/device_list.h"
 #include "shell/language_settings.h"
 #include "shell/notification_router.h"
 #include "shell/shell_messages.h"
@@ -12,12 +15,15 @@
 #include <QSize>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace norvane {
 
 class CAboutWnd;
+class CMovantisUSBDevice;
 
 namespace ui {
 struct MenuItemInfo;
@@ -27,7 +33,10 @@ struct MenuItemInfo;
 // controls, answers the messages of other programs, keeps the tray icon and opens the child
 // windows. It shows itself through the restore routine and hides to the tray; only the tray
 // menu's "exit" ends the program.
-class CMainWnd : public ui::Window {
+//
+// It owns the devices: the runtime slot list, the device scan thread (worker slot 0) that fills
+// it, and the device list with one device object and its pages per device model.
+class CMainWnd : public ui::Window, private DeviceListHost {
 public:
     // What the window asks of the desktop; tests put their own answers in.
     struct Desktop {
@@ -38,7 +47,9 @@ public:
     static constexpr QSize kCreatedSize{800, 572};
     static constexpr QSize kScaledSize{1000, 640};
 
-    explicit CMainWnd(LanguageSettings languages, Desktop desktop = {});
+    static constexpr int kDeviceScanSlot = 0;
+
+    explicit CMainWnd(LanguageSettings languages, Desktop desktop = {}, DeviceAccess devices = hardwareDeviceAccess());
     ~CMainWnd() override;
 
     // Builds the window from "XML_MAIN" at 800 x 572, hidden; the restore routine shows it.
@@ -50,11 +61,19 @@ public:
     // Makes the language with this index of the language list current; nothing happens for the
     // language already current.
     void applyLanguage(int index);
-    void closeChildWindows();
+    void closeChildWindows() override;
     // Shows "No_device_Link" when no device is connected and brings the window to the front.
-    void restoreWindow();
+    void restoreWindow() override;
     // The About window, modal; returns when it closes. Only one opens at a time.
     void openAboutWindow();
+
+    // The device of the selector item that is both connected and selected; null when none is.
+    CMovantisUSBDevice* activeDevice() const;
+    // Enables the active device's key-edit buttons while an edit is open (clean false) and
+    // disables them when it is clean; with lockSelector, also lets the user switch device and
+    // profile exactly while it is clean.
+    void setEditState(bool lockSelector, bool clean);
+    bool editStateClean() const { return editClean_; }
 
     int displayDpi() const { return displayDpi_; }
     int controlLightEnabled() const { return controlLightEnabled_; }
@@ -64,6 +83,7 @@ public:
     const ShellMessages& messages() const { return messages_; }
     NotificationRouter& router() { return router_; }
     WorkerSlots& workers() { return workers_; }
+    DeviceList& deviceList() { return deviceList_; }
 
 protected:
     void initWindow() override;
@@ -87,6 +107,10 @@ private:
     void onMenuCommand(const ui::MenuItemInfo& item);
     void showNoDeviceNotice();
     int connectedItemCount() const;
+    void startDeviceScan();
+    void onDeviceSelected(const ui::Notification& notification);
+    void reportAccessDenied() override;
+    void showAccessDeniedNotice();
     QRect monitorGeometry() const;
     bool trayAvailable() const;
 
@@ -96,6 +120,17 @@ private:
     NotificationRouter router_;
     ui::TrayIcon tray_;
     CAboutWnd* aboutWnd_ = nullptr;
+
+    // Declared before the threads and the device list that use them, so that they go last.
+    DeviceAccess devices_;
+    // The runtime copy of the supported interface table: written by the device scan, read by the
+    // arrival and removal handlers while the scan waits for them.
+    std::vector<InterfaceSlot> slots_;
+    DeviceList deviceList_;
+    // The id of the simulated plug command; 0 when the program runs on the hardware.
+    uint32_t simulatedPlugMessage_ = 0;
+    bool accessNoticeShown_ = false;
+    bool editClean_ = false;
 
     int controlLightEnabled_ = 1;
     int displayDpi_ = 96;

@@ -34,5 +34,12 @@ ShellMessages registerShellMessages();
 // The language was chosen anew: wParam the language index (the main window applies it; child
 // windows only redraw).
 inline constexpr int WM_LANGUAGE_RELOAD_MSG = ui::kUserMessage + 200;
+// From the device scan: wParam the index of the slot just connected, or just freed again. Sent,
+// so that the slot list changes only while the scan waits for the handler.
+inline constexpr int WM_DEVICE_ADD_MSG = 3090;
+inline constexpr int WM_DEVICE_REMOVE_MSG = 3091;
+// From the device scan: an interface of a supported device is present but this user may not open
+// it (no udev rule installed yet).
+inline constexpr int WM_DEVICE_ACCESS_DENIED_MSG = ui::kUserMessage + 201;
 
 }  // namespace norvane

@@ -39,13 +39,25 @@ bool parseCommandLine(int argc, const char* const* argv, ToolOptions& options, s
         } else if (argument == "list" || argument == "info") {
             options.command = argument == "list" ? ToolCommand::List : ToolCommand::Info;
             haveCommand = true;
+        } else if (argument == "sim") {
+            const std::string_view action = i + 1 < argc ? argv[i + 1] : "";
+            const std::string_view link = i + 2 < argc ? argv[i + 2] : "";
+            if ((action != "plug" && action != "unplug") || (link != "wired" && link != "receiver")) {
+                error = "sim needs plug or unplug, then wired or receiver";
+                return false;
+            }
+            options.command = ToolCommand::SimulatedPlug;
+            options.plug = action == "plug";
+            options.receiver = link == "receiver";
+            haveCommand = true;
+            i += 2;
         } else {
-            error = "unknown command \"" + std::string(argument) + "\" (list or info)";
+            error = "unknown command \"" + std::string(argument) + "\" (list, info or sim)";
             return false;
         }
     }
     if (!haveCommand) {
-        error = "no command given (list or info)";
+        error = "no command given (list, info or sim)";
         return false;
     }
     return true;

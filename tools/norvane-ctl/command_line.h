@@ -4,7 +4,7 @@
 
 namespace norvane::ctl {
 
-enum class ToolCommand { List, Info, Help };
+enum class ToolCommand { List, Info, SimulatedPlug, Help };
 
 // Which links of the simulated keyboard are plugged in.
 enum class Simulation { Off, Wired, Receiver, Both };
@@ -12,6 +12,9 @@ enum class Simulation { Off, Wired, Receiver, Both };
 struct ToolOptions {
     ToolCommand command = ToolCommand::Help;
     Simulation simulation = Simulation::Off;
+    // "sim plug|unplug wired|receiver": what to do to which link of the program's simulated keyboard.
+    bool plug = false;
+    bool receiver = false;
 };
 
 // False with the reason in error when the arguments do not make a command line.

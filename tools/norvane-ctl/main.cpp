@@ -1,5 +1,5 @@
 // norvane-ctl: the keyboard's interfaces and tables from the command line, on the hardware or on
-// the simulated keyboard.
+// the simulated keyboard; and the plugs of the simulated keyboard of a program run with --simulate.
 
 #include <cstdio>
 #include <memory>
@@ -9,6 +9,7 @@
 #include "device/linux/hidraw_backend.h"
 #include "info_command.h"
 #include "list_command.h"
+#include "simulated_plug_command.h"
 #include "sim/simulated_keyboard.h"
 #include "tool_messages.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
         std::fputs(ctl::kUsage, stdout);
         return ctl::kExitOk;
     }
+    if (options.command == ctl::ToolCommand::SimulatedPlug) return ctl::runSimulatedPlug(options.plug, options.receiver);
     std::unique_ptr<HidBackend> backend = makeBackend(options.simulation);
     return options.command == ctl::ToolCommand::List ? ctl::runList(*backend) : ctl::runInfo(*backend);
 }

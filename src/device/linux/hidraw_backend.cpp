@@ -1,5 +1,7 @@
 #include "device/linux/hidraw_backend.h"
 
+#include "device/path_list_enumeration.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,21 +13,6 @@
 
 namespace norvane {
 namespace {
-
-class PathListEnumeration : public HidEnumeration {
-public:
-    explicit PathListEnumeration(std::vector<std::string> paths) : paths_(std::move(paths)) {}
-
-    Status pathAt(uint32_t index, std::string& path) override
-    {
-        if (index >= paths_.size()) return Status::End;
-        path = paths_[index];
-        return Status::Ok;
-    }
-
-private:
-    std::vector<std::string> paths_;
-};
 
 int openFlags(HidAccess access)
 {

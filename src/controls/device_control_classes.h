@@ -1,0 +1,10 @@
+#pragma once
+
+namespace norvane {
+
+// Registers the device controls with the control factory under their skin class names:
+// "DeviceKeyButton", "SelectPanel", "DeviceOption", "DeviceSynchroCheck" and "MpDevicePower".
+// Registering again changes nothing.
+void registerDeviceControlClasses();
+
+}  // namespace norvane

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ui/button.h"
+
+#include <QImage>
+
+#include <cstdint>
+
+namespace norvane {
+
+// One key of the device picture. Over the button's own look it draws three layers: the light of
+// the LED the key stands for ("lightimage" tinted with the light colour at the light's alpha), the
+// first-layer mark ("keyunsetimage") and the second-layer mark ("keysetimage"). Keys caught by a
+// rubber-band selection of the select panel carry a selection mark, drawn as a dashed outline.
+class CDeviceKeyButtonUI : public ui::Button {
+public:
+    static constexpr uint32_t kInitialLightColour = 0x0000FF;  // 0x00RRGGBB
+    static constexpr uint8_t kInitialLightAlpha = 200;
+
+    QString className() const override { return QStringLiteral("DeviceKeyButton"); }
+
+    // The light layer: colour 0x00RRGGBB, alpha 0..255, drawn while on. Repaints only on a change,
+    // since the device list refreshes every light many times a second.
+    void setLightLayer(uint32_t colour, uint8_t alpha, bool on);
+    uint32_t lightColour() const { return lightColour_; }
+    uint8_t lightAlpha() const { return lightAlpha_; }
+    bool isLightOn() const { return lightOn_; }
+
+    // The marks, each 0 or 1 as the device classes use them. The key flag does not change the look.
+    void setSetImageHidden(int hidden);
+    int setImageHidden() const { return setImageHidden_; }
+    void setUnsetImageHidden(int hidden);
+    int unsetImageHidden() const { return unsetImageHidden_; }
+    void setKeyFlag(int flag) { keyFlag_ = flag; }
+    int keyFlag() const { return keyFlag_; }
+    void setSelectionMark(int mark);
+    int selectionMark() const { return selectionMark_; }
+
+    const QString& lightImage() const { return lightImage_; }
+    const QString& keySetImage() const { return keySetImage_; }
+    const QString& keyUnsetImage() const { return keyUnsetImage_; }
+
+    bool setAttribute(const QString& name, const QString& value) override;
+
+protected:
+    void handleEvent(ui::ControlEvent& event) override;
+    void paintStatusImage(QPainter& painter) override;
+    void paintBorder(QPainter& painter) override;
+
+private:
+    void paintLight(QPainter& painter);
+    // The light image drawn at the key's size, before tinting; redrawn when size or image change.
+    const QImage& lightLayer(QSize size, qreal ratio);
+
+    QString lightImage_;
+    QString keySetImage_;
+    QString keyUnsetImage_;
+    QImage lightLayer_;
+    QString lightLayerImage_;
+    uint32_t lightColour_ = kInitialLightColour;
+    uint8_t lightAlpha_ = kInitialLightAlpha;
+    bool lightOn_ = false;
+    int setImageHidden_ = 1;
+    int unsetImageHidden_ = 1;
+    int keyFlag_ = 0;
+    int selectionMark_ = 0;
+};
+
+}  // namespace norvane

@@ -1,0 +1,232 @@
+#include "shell/device_pages/device_page_ui.h"
+
+#include "controls/device_key_button_ui.h"
+#include "controls/device_window_messages.h"
+#include "controls/mp_device_power_ui.h"
+#include "models/key_marks.h"
+#include "ui/button.h"
+#include "ui/window.h"
+
+#include <QWidget>
+
+#include <array>
+
+namespace norvane {
+namespace {
+
+constexpr std::array<const char16_t*, 8> kPageTabs = {
+    u"deng_Op_tab", u"key_Op_tab", u"macro_Op_tab", u"system_Op_tab",
+    u"cursor_Op_tab", u"6533_voice_Op_tab", u"magic_Op_tab", u"Virtual7.1_Op_tab",
+};
+// Tabs 1..5 are shown unless the kind hides them; 6..8 belong to the headset.
+constexpr size_t kCommonTabCount = 5;
+
+struct KindTabs {
+    DeviceKind kind;
+    std::array<bool, kCommonTabCount> hidden;  // deng, key, macro, system, cursor
+    bool headsetTabs;
+};
+
+constexpr std::array<KindTabs, 7> kTabsByKind = {{
+    {DeviceKind::Keyboard, {false, false, false, false, true}, false},
+    {DeviceKind::Mouse, {false, false, false, false, false}, false},
+    {DeviceKind::MousePad, {false, true, true, true, true}, false},
+    {static_cast<DeviceKind>(4), {false, true, true, false, true}, false},
+    {static_cast<DeviceKind>(5), {false, true, true, true, true}, false},
+    {DeviceKind::MouseReceiver, {false, false, false, false, false}, false},
+    {DeviceKind::Headset, {false, true, true, true, true}, true},
+}};
+
+}  // namespace
+
+std::optional<size_t> keyNumberOfButtonName(const QString& name)
+{
+    static const QString prefix = QStringLiteral("key_");
+    if (!name.startsWith(prefix) || name.size() == prefix.size()) return std::nullopt;
+    const QStringView digits = QStringView(name).mid(prefix.size());
+    for (QChar digit : digits) {
+        if (!digit.isDigit()) return std::nullopt;
+    }
+    bool ok = false;
+    const qulonglong number = digits.toULongLong(&ok);
+    if (!ok) return std::nullopt;
+    return static_cast<size_t>(number);
+}
+
+void CDevicePageUI::selectTab(int tab)
+{
+    for (size_t index = 0; index < kPageTabs.size(); ++index) {
+        if (auto* option = find<ui::Option>(QString::fromUtf16(kPageTabs[index]))) {
+            option->setSelected(static_cast<int>(index) + 1 == tab, false);
+        }
+    }
+}
+
+CDeviceKeyButtonUI* CDevicePageUI::keyButton(size_t keyNumber)
+{
+    for (CDeviceKeyButtonUI* button : keyButtons()) {
+        if (keyNumberOfButtonName(button->name()) == keyNumber) return button;
+    }
+    return nullptr;
+}
+
+std::vector<KeyButtonControl> CDevicePageUI::keyButtonControls()
+{
+    std::vector<KeyButtonControl> controls;
+    for (const CDeviceKeyButtonUI* button : keyButtons()) {
+        controls.push_back({button->name().toStdString(), button->userData().toStdString()});
+    }
+    return controls;
+}
+
+void CDevicePageUI::setLightColour(size_t control, const LightControlColour& colour)
+{
+    if (CDeviceKeyButtonUI* button = keyButtonAt(control)) {
+        const uint32_t rgb = uint32_t{colour.red} << 16 | uint32_t{colour.green} << 8 | colour.blue;
+        button->setLightLayer(rgb, colour.alpha, true);
+    }
+}
+
+bool CDevicePageUI::isLightControlVisible(size_t control)
+{
+    // Visible on the page as it stands: the key and every container up to the window are shown
+    // (a key of a page or tab that is not selected is not).
+    const CDeviceKeyButtonUI* button = keyButtonAt(control);
+    if (button == nullptr || button->widget() == nullptr) return false;
+    const QWidget* key = button->widget();
+    return key->isVisibleTo(key->window());
+}
+
+KeyButtonMarks CDevicePageUI::keyButtonMarks(size_t control)
+{
+    const CDeviceKeyButtonUI* button = keyButtonAt(control);
+    if (button == nullptr) return kUnmarkedKey;
+    return KeyButtonMarks{button->unsetImageHidden() != 0, button->keyFlag() != 0};
+}
+
+void CDevicePageUI::setKeyButtonMarks(size_t control, const KeyButtonMarks& marks)
+{
+    if (CDeviceKeyButtonUI* button = keyButtonAt(control)) {
+        button->setUnsetImageHidden(marks.unsetImageHidden ? 1 : 0);
+        button->setKeyFlag(marks.keyFlag ? 1 : 0);
+    }
+}
+
+void CDevicePageUI::setKeyButtonEnabled(size_t control, bool enabled)
+{
+    if (CDeviceKeyButtonUI* button = keyButtonAt(control)) button->setEnabled(enabled);
+}
+
+void CDevicePageUI::selectFunctionTab(int tab)
+{
+    if (auto* tabs = find<ui::TabLayout>(QStringLiteral("device_function_switch"))) tabs->selectItem(tab);
+}
+
+void CDevicePageUI::selectKeyFunctionTab(int tab)
+{
+    if (auto* tabs = find<ui::TabLayout>(QStringLiteral("device_key_function_switch"))) tabs->selectItem(tab);
+}
+
+// The key editor's place shows a hint until a key is chosen; then the editor takes it.
+void CDevicePageUI::showKeyEditorPanel()
+{
+    if (Control* hint = findControl(QStringLiteral("key_select_hint"))) hint->setVisible(false);
+    if (Control* editor = findControl(QStringLiteral("KeySetControlItem"))) editor->setVisible(true);
+}
+
+void CDevicePageUI::showKeyAssignment(KeyLayer, const KeyEntry&) {}
+
+// A key whose first-layer assignment differs from its default carries the first-layer mark, one
+// changed in the second layer the second-layer mark.
+void CDevicePageUI::rebuildKeyPage(const std::vector<KeyEntry>& firstLayer, const std::vector<KeyEntry>& secondLayer)
+{
+    for (CDeviceKeyButtonUI* button : keyButtons()) {
+        const std::optional<size_t> key = keyNumberOfButtonName(button->name());
+        if (!key) continue;
+        const bool firstChanged = *key < firstLayer.size() && isChangedKey(firstLayer[*key]);
+        const bool secondChanged = *key < secondLayer.size() && isChangedKey(secondLayer[*key]);
+        button->setUnsetImageHidden(firstChanged ? 0 : 1);
+        button->setKeyFlag(firstChanged ? 1 : 0);
+        button->setSetImageHidden(secondChanged ? 0 : 1);
+    }
+}
+
+void CDevicePageUI::showMacroNames(const std::vector<std::string>&) {}
+
+void CDevicePageUI::showLightModeList(const LightModeList&) {}
+
+void CDevicePageUI::showSettings(const DevicePageSettings&) {}
+
+void CDevicePageUI::showColourRecord(const ColourRecord&) {}
+
+std::string CDevicePageUI::openProfileList(const std::string& dataFolder, const std::string& defaultProfilePath,
+                                           DeviceKind kind)
+{
+    profileList_.setDeviceKind(kind);
+    profileList_.setPaths(dataFolder, defaultProfilePath);
+    profileList_.initList();
+    showTabsOfKind(kind);
+    selectTab(1);
+    return profileList_.currentProfileId();
+}
+
+std::string CDevicePageUI::reloadCurrentProfile()
+{
+    profileList_.initList();
+    return profileList_.currentProfileId();
+}
+
+void CDevicePageUI::setPowerDisplayHasStatus(bool hasStatus)
+{
+    if (powerPage_ != nullptr) powerPage_->setStatusAreaVisible(hasStatus);
+}
+
+void CDevicePageUI::showPowerStatus(const StatusRecord& record)
+{
+    if (powerPage_ != nullptr) powerPage_->showPowerStatus(record.bytes.data(), record.bytes.size());
+}
+
+void CDevicePageUI::sendPageValue(uint8_t value)
+{
+    if (ui::Window* owner = window()) owner->postMessage(WM_DEVICE_PAGE_VALUE_MSG, value, 0);
+}
+
+const std::vector<CDeviceKeyButtonUI*>& CDevicePageUI::keyButtons()
+{
+    if (keyButtons_) return *keyButtons_;
+    keyButtons_.emplace();
+    Control* panel = nullptr;
+    forEach([&panel](Control& control) {
+        if (panel == nullptr && control.hasInterface(u"SelectPanel")) panel = &control;
+    });
+    if (panel == nullptr) return *keyButtons_;
+    for (int index = 0; index < panel->childCount(); ++index) {
+        if (auto* button = dynamic_cast<CDeviceKeyButtonUI*>(panel->childAt(index))) keyButtons_->push_back(button);
+    }
+    return *keyButtons_;
+}
+
+CDeviceKeyButtonUI* CDevicePageUI::keyButtonAt(size_t control)
+{
+    const std::vector<CDeviceKeyButtonUI*>& buttons = keyButtons();
+    return control < buttons.size() ? buttons[control] : nullptr;
+}
+
+void CDevicePageUI::showTabsOfKind(DeviceKind kind)
+{
+    for (const KindTabs& row : kTabsByKind) {
+        if (row.kind != kind) continue;
+        for (size_t index = 0; index < kPageTabs.size(); ++index) {
+            Control* tab = findControl(QString::fromUtf16(kPageTabs[index]));
+            if (tab == nullptr) continue;
+            if (index < kCommonTabCount) {
+                tab->setVisible(!row.hidden[index]);
+            } else if (row.headsetTabs) {
+                tab->setVisible(true);
+            }
+        }
+        return;
+    }
+}
+
+}  // namespace norvane

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "shell/device_access.h"
+#include "sim/simulated_keyboard.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace norvane {
+
+class SignalledHotplugMonitor;
+
+// Which links of the simulated keyboard are plugged in.
+struct SimulatedLinks {
+    bool cable = true;
+    bool receiver = true;
+};
+
+// The simulated keyboard the program runs on with --simulate. Its cable and receiver can be plugged
+// in and out while the program runs, and the device scan hears of each change at once, as it hears
+// udev on the hardware.
+class KeyboardSimulation {
+public:
+    explicit KeyboardSimulation(SimulatedLinks plugged);
+    ~KeyboardSimulation();
+    KeyboardSimulation(const KeyboardSimulation&) = delete;
+    KeyboardSimulation& operator=(const KeyboardSimulation&) = delete;
+
+    const std::shared_ptr<sim::SimulatedKeyboard>& keyboard() const { return keyboard_; }
+
+    // A plug command (simulation_plug_message.h): kSimulatedPlugDone, or kSimulatedPlugRefused for
+    // values it does not know.
+    int applyPlugCommand(intptr_t action, intptr_t link);
+
+    // The main window's devices: the keyboard, the monitor it tells, the program's folders, and
+    // the plug commands (the access keeps the simulation alive).
+    static DeviceAccess deviceAccess(const std::shared_ptr<KeyboardSimulation>& simulation);
+
+private:
+    std::shared_ptr<sim::SimulatedKeyboard> keyboard_;
+    std::shared_ptr<SignalledHotplugMonitor> monitor_;
+};
+
+}  // namespace norvane

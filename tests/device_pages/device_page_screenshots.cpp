@@ -1,0 +1,131 @@
+// Saves pictures of the main window's skin showing the keyboard page at 96 and 144 dpi into the
+// folder given as the only argument: as the page is attached (every key lit white) and with a
+// colour wave, the marks of changed and chosen keys and a rubber-band selection. It reads the skins
+// of the source tree and the fonts staged beside the program.
+#include "controls/device_key_button_ui.h"
+#include "controls/device_option_ui.h"
+#include "controls/mp_device_power_ui.h"
+#include "models/colour_frame.h"
+#include "models/movantis_keyboard_device.h"
+#include "shell/device_pages/device_model_pages.h"
+#include "shell/device_pages/device_page_ui.h"
+#include "sim/simulated_keyboard.h"
+#include "ui/language_manager.h"
+#include "ui/screenshot.h"
+#include "ui/skin_resources.h"
+#include "ui/window.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QFontDatabase>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace norvane {
+namespace {
+
+void settle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The interface face, or the stand-in staged under its file name.
+void loadInterfaceFont()
+{
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(NORVANE_RUNTIME_DIR "/Font/Golos-Text_DemiBold.ttf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (!families.isEmpty() && !families.contains(QStringLiteral("Golos Text DemiBold"))) {
+        QFont::insertSubstitution(QStringLiteral("Golos Text DemiBold"), families.first());
+    }
+}
+
+// A wave of colour from left to right, and one key of each mark.
+void showDemo(CMovantisKeyboardDevice& device, CDevicePageUI& page)
+{
+    for (size_t key = 0; key < 132; ++key) {
+        const CDeviceKeyButtonUI* button = page.keyButton(key);
+        if (button == nullptr) continue;
+        const QColor colour = QColor::fromHsvF(std::min(0.99, button->floatPosition().center().x() / 900.0), 0.85, 1.0);
+        device.SetKeyColour(key, packFrameColour({static_cast<uint8_t>(colour.red()), static_cast<uint8_t>(colour.green()),
+                                                  static_cast<uint8_t>(colour.blue()), 230}));
+    }
+    device.RenderFrame();
+    std::vector<KeyEntry> keys(126);
+    keys[44].assignment.code2 = 0x04;  // W changed
+    device.SetKeyList(keys);
+    device.SelectKey(64);  // A chosen
+    page.keyButton(65)->setSetImageHidden(0);  // S changed in the second layer
+    for (size_t key : {85, 86, 87}) page.keyButton(key)->setSelectionMark(1);  // Z X C caught by a band
+}
+
+bool shootAt(int dpi, const QString& folder, HidBackend& backend, const DeviceFolders& folders)
+{
+    ui::Window::setGlobalDpi(96);
+    ui::Window window;
+    if (!window.create(QStringLiteral("XML_MAIN")).ok()) return false;
+    ui::SkinResult result;
+    std::optional<DeviceModelPages> mouse = createModelPages(window, 0, InterfaceSlot{}, backend, folders, &result);
+    std::optional<DeviceModelPages> keyboard = createModelPages(window, 1, InterfaceSlot{}, backend, folders, &result);
+    if (!mouse || !keyboard) {
+        std::printf("pages not made: %s\n", result.describe().toStdString().c_str());
+        return false;
+    }
+    window.findControl(QStringLiteral("No_device_Link"))->setVisible(false);
+    keyboard->selectorItem->setVisible(true);
+    keyboard->selectorItem->setSelected(true, false);
+    window.find<ui::TabLayout>(QStringLiteral("device_switch"))->selectItem(keyboard->devicePage);
+    window.find<ui::TabLayout>(QStringLiteral("device_power_switch"))->selectItem(keyboard->powerPage);
+    window.resize(QSize(1000, 640));
+    window.setDpi(dpi);
+    window.show();
+    window.centre();
+    settle();
+    auto& device = static_cast<CMovantisKeyboardDevice&>(*keyboard->device);
+
+    bool saved = true;
+    const auto save = [&](const QString& name) {
+        const QString path = folder + QStringLiteral("/%1-%2dpi.png").arg(name).arg(dpi);
+        const bool ok = ui::saveWindowImage(window, path);
+        std::printf("%s %s\n", ok ? "saved" : "FAILED", path.toStdString().c_str());
+        saved = saved && ok;
+    };
+    save(QStringLiteral("keyboard-page"));
+    showDemo(device, *keyboard->devicePage);
+    settle();
+    save(QStringLiteral("keyboard-page-lit"));
+
+    removeModelPages(window, *keyboard);
+    removeModelPages(window, *mouse);
+    return saved;
+}
+
+}  // namespace
+}  // namespace norvane
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder for the pictures>\n", argv[0]);
+        return 2;
+    }
+    using namespace norvane;
+    if (!ui::SkinResources::instance().setFolder(QStringLiteral(NORVANE_SOURCE_DIR "/skin")).ok()) return 1;
+    ui::LanguageManager::instance().load(QStringLiteral("lan_en.xml"));
+    loadInterfaceFont();
+    registerDevicePageClasses();
+    QTemporaryDir userData;
+    sim::SimulatedKeyboard keyboard;
+    const DeviceFolders folders{userData.path().toStdString() + "/", NORVANE_RUNTIME_DIR "/"};
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    bool saved = true;
+    for (int dpi : {96, 144}) saved = shootAt(dpi, folder, keyboard, folders) && saved;
+    return saved ? 0 : 1;
+}

@@ -2,6 +2,7 @@
 
 #include "device/command_packet.h"
 #include "device/linux/hidraw_connection.h"
+#include "device/path_list_enumeration.h"
 #include "models/keyboard_lighting_engine.h"
 #include "models/movantis_keyboard_device.h"
 #include "shell/device_scan.h"
@@ -135,7 +136,7 @@ public:
         for (uint32_t index = 0; keyboardPaths->pathAt(index, path) == HidEnumeration::Status::Ok; ++index) paths.push_back(path);
         std::lock_guard lock(mutex_);
         if (mousePlugged_) paths.insert(paths.end(), {kMouseEventPath, kMouseCommandPath});
-        return std::make_unique<PathList>(std::move(paths));
+        return std::make_unique<PathListEnumeration>(std::move(paths));
     }
 
     std::unique_ptr<HidConnection> open(const std::string& path, HidAccess access, HidOpenError& error) override
@@ -161,20 +162,6 @@ public:
     }
 
 private:
-    class PathList : public HidEnumeration {
-    public:
-        explicit PathList(std::vector<std::string> paths) : paths_(std::move(paths)) {}
-        Status pathAt(uint32_t index, std::string& path) override
-        {
-            if (index >= paths_.size()) return Status::End;
-            path = paths_[index];
-            return Status::Ok;
-        }
-
-    private:
-        std::vector<std::string> paths_;
-    };
-
     static bool isMousePath(const std::string& path) { return path.starts_with("fake:/mouse/"); }
     // The device ends of the mouse's open interfaces: closing them is the mouse going away.
     void closeMouseSides()

@@ -109,37 +109,37 @@ std::optional<AttributeList> parseAttributeList(QStringView text)
 
 std::optional<ImageSpec> parseImageString(QStringView text)
 {
-    ImageSpec spec;
+    ImageSpec image;
     QStringView trimmed = text.trimmed();
     if (!trimmed.contains(u'=')) {
-        spec.file = trimmed.toString();
-        return spec;
+        image.file = trimmed.toString();
+        return image;
     }
     auto pairs = parseAttributeList(trimmed);
     if (!pairs) return std::nullopt;
     for (const auto& [name, value] : *pairs) {
         if (name == u"file" || name == u"res") {
-            spec.file = value;
+            image.file = value;
         } else if (name == u"source") {
-            spec.source = parseEdgeRect(value);
-            if (!spec.source) return std::nullopt;
+            image.source = parseEdgeRect(value);
+            if (!image.source) return std::nullopt;
         } else if (name == u"corner") {
             auto corner = parseMargins(value);
             if (!corner) return std::nullopt;
-            spec.corner = *corner;
+            image.corner = *corner;
         } else if (name == u"dest") {
-            spec.dest = parseEdgeRect(value);
-            if (!spec.dest) return std::nullopt;
+            image.dest = parseEdgeRect(value);
+            if (!image.dest) return std::nullopt;
         } else if (name == u"fade") {
             auto fade = parseInt(value);
             if (!fade || *fade < 0 || *fade > 255) return std::nullopt;
-            spec.fade = *fade;
+            image.fade = *fade;
         } else {
             return std::nullopt;
         }
     }
-    if (spec.file.isEmpty()) return std::nullopt;
-    return spec;
+    if (image.file.isEmpty()) return std::nullopt;
+    return image;
 }
 
 std::optional<Qt::Alignment> parseAlignment(QStringView text, Qt::Alignment current)

@@ -548,23 +548,23 @@ int Control::scaled(int skinPixels) const
 QFont Control::font() const
 {
     const FontSpec& global = LanguageManager::instance().defaultFont();
-    FontSpec spec = global;
+    FontSpec wanted = global;
     if (window_ != nullptr) {
-        if (auto windowDefault = window_->defaultFont()) spec = *windowDefault;
+        if (auto windowDefault = window_->defaultFont()) wanted = *windowDefault;
         if (fontId_ >= 0) {
-            if (auto chosen = window_->fontSpec(fontId_)) spec = *chosen;
+            if (auto chosen = window_->fontSpec(fontId_)) wanted = *chosen;
         }
     }
-    if (spec.family.isEmpty()) spec.family = global.family;
-    if (fontSize_ > 0) spec.size = fontSize_;
-    if (bold_ >= 0) spec.bold = bold_ == 1;
+    if (wanted.family.isEmpty()) wanted.family = global.family;
+    if (fontSize_ > 0) wanted.size = fontSize_;
+    if (bold_ >= 0) wanted.bold = bold_ == 1;
 
     QFont font;
-    if (!spec.family.isEmpty()) font.setFamily(spec.family);
-    font.setPixelSize(std::max(1, scaled(spec.size)));
-    font.setBold(spec.bold);
-    font.setUnderline(spec.underline);
-    font.setItalic(spec.italic);
+    if (!wanted.family.isEmpty()) font.setFamily(wanted.family);
+    font.setPixelSize(std::max(1, scaled(wanted.size)));
+    font.setBold(wanted.bold);
+    font.setUnderline(wanted.underline);
+    font.setItalic(wanted.italic);
     return font;
 }
 

@@ -58,26 +58,26 @@ void clearImageCache()
 bool drawImageString(QPainter& painter, const QRect& target, const QString& imageString, double scale)
 {
     if (imageString.isEmpty() || target.isEmpty()) return false;
-    const auto spec = parseImageString(imageString);
-    if (!spec) return false;
-    const QPixmap pixmap = loadSkinImage(spec->file);
+    const auto image = parseImageString(imageString);
+    if (!image) return false;
+    const QPixmap pixmap = loadSkinImage(image->file);
     if (pixmap.isNull()) return false;
 
-    QRect source = spec->source.value_or(pixmap.rect()).intersected(pixmap.rect());
+    QRect source = image->source.value_or(pixmap.rect()).intersected(pixmap.rect());
     if (source.isEmpty()) return false;
     QRect destination = target;
-    if (spec->dest) {
-        const QRect& dest = *spec->dest;
+    if (image->dest) {
+        const QRect& dest = *image->dest;
         destination = QRect(target.left() + scaledValue(dest.left(), scale), target.top() + scaledValue(dest.top(), scale),
                             scaledValue(dest.width(), scale), scaledValue(dest.height(), scale));
     }
     painter.save();
-    painter.setOpacity(painter.opacity() * spec->fade / 255.0);
+    painter.setOpacity(painter.opacity() * image->fade / 255.0);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (spec->corner.isNull()) {
+    if (image->corner.isNull()) {
         painter.drawPixmap(destination, pixmap, source);
     } else {
-        const QMargins& corner = spec->corner;
+        const QMargins& corner = image->corner;
         const QMargins targetCorner(scaledValue(corner.left(), scale), scaledValue(corner.top(), scale),
                                     scaledValue(corner.right(), scale), scaledValue(corner.bottom(), scale));
         qDrawBorderPixmap(&painter, destination, targetCorner, pixmap, source, corner);

@@ -6,10 +6,12 @@ namespace norvane::ctl {
 
 const char* const kUsage =
     "Usage: norvane-ctl [--simulate[=wired|receiver|both]] list|info\n"
+    "       norvane-ctl sim plug|unplug wired|receiver\n"
     "  list        the supported HID interfaces present: slot, kind, role, link, path\n"
     "  info        the keyboard's information block, settings block, key table and LED table\n"
     "  --simulate  use the simulated keyboard instead of the hardware; it is plugged in\n"
     "              by cable, through its receiver, or both (the default)\n"
+    "  sim         plug or unplug the simulated cable or receiver of a program run with --simulate\n"
     "Set NORVANE_DEBUG=1 to see every command exchange on standard error.\n";
 
 bool parseCommandLine(int argc, const char* const* argv, ToolOptions& options, std::string& error)

@@ -6,25 +6,11 @@
 #include <set>
 #include <vector>
 
+#include "command_request.h"
 #include "sim/factory_memory.h"
 
 namespace norvane::sim {
 namespace {
-
-CommandReport request(uint8_t command, uint8_t length, uint16_t address, std::vector<uint8_t> payload = {})
-{
-    CommandReport packet{};
-    packet[0] = 0x04;
-    packet[3] = command;
-    packet[4] = length;
-    packet[5] = static_cast<uint8_t>(address);
-    packet[6] = static_cast<uint8_t>(address >> 8);
-    std::copy(payload.begin(), payload.end(), packet.begin() + 8);
-    uint16_t checksum = checksumOf(packet);
-    packet[1] = static_cast<uint8_t>(checksum);
-    packet[2] = static_cast<uint8_t>(checksum >> 8);
-    return packet;
-}
 
 TEST(FactoryMemory, DescribesAConsistentKeyboard)
 {

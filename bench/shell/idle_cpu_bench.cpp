@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
@@ -15,7 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
+#include "private_program_environment.h"
+
 
 namespace {
 
@@ -44,26 +44,7 @@ double processorSeconds(pid_t pid)
 // The program's share of one core over the measured time, -1 when it could not be measured.
 double idleShare(const std::string& program, const std::string& simulation)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "norvane-idle-XXXXXX").string();
-    const std::string folder = ::mkdtemp(pattern.data());
-    std::filesystem::create_directories(folder + "/runtime");
-    std::filesystem::permissions(folder + "/runtime", std::filesystem::perms::owner_all);
-
-    std::vector<std::string> variables;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string variable = *entry;
-        const std::string name = variable.substr(0, variable.find('='));
-        if (name != "XDG_RUNTIME_DIR" && name != "XDG_CONFIG_HOME" && name != "XDG_DATA_HOME" && name != "NORVANE_DEBUG" &&
-            name != "QT_QPA_PLATFORM")
-            variables.push_back(variable);
-    }
-    variables.push_back("XDG_RUNTIME_DIR=" + folder + "/runtime");
-    variables.push_back("XDG_CONFIG_HOME=" + folder + "/config");
-    variables.push_back("XDG_DATA_HOME=" + folder + "/data");
-    variables.push_back("QT_QPA_PLATFORM=offscreen");
-    std::vector<char*> environment;
-    for (std::string& variable : variables) environment.push_back(variable.data());
-    environment.push_back(nullptr);
+    PrivateProgramEnvironment environment("idle", true);
 
     std::string programArgument = program;
     std::string option = "--simulate=" + simulation;
@@ -80,7 +61,6 @@ double idleShare(const std::string& program, const std::string& simulation)
         int status = 0;
         ::waitpid(pid, &status, 0);
     }
-    std::filesystem::remove_all(folder);
     return share;
 }
 

@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
@@ -19,7 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
+#include "private_program_environment.h"
+
 
 namespace {
 
@@ -54,28 +54,7 @@ double residentMegabytes(pid_t pid)
 
 RunResult runOnce(const std::string& program)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "norvane-startup-XXXXXX").string();
-    const std::string folder = ::mkdtemp(pattern.data());
-    std::filesystem::create_directories(folder + "/runtime");
-    std::filesystem::permissions(folder + "/runtime", std::filesystem::perms::owner_all);
-
-    std::vector<std::string> variables;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string variable = *entry;
-        const std::string name = variable.substr(0, variable.find('='));
-        if (name != "XDG_RUNTIME_DIR" && name != "XDG_CONFIG_HOME" && name != "XDG_DATA_HOME" && name != "NORVANE_DEBUG" &&
-            (name != "QT_QPA_PLATFORM" || hasDisplay())) {
-            variables.push_back(variable);
-        }
-    }
-    variables.push_back("XDG_RUNTIME_DIR=" + folder + "/runtime");
-    variables.push_back("XDG_CONFIG_HOME=" + folder + "/config");
-    variables.push_back("XDG_DATA_HOME=" + folder + "/data");
-    variables.push_back("NORVANE_DEBUG=1");
-    if (!hasDisplay()) variables.push_back("QT_QPA_PLATFORM=offscreen");
-    std::vector<char*> environment;
-    for (std::string& variable : variables) environment.push_back(variable.data());
-    environment.push_back(nullptr);
+    PrivateProgramEnvironment environment("startup", !hasDisplay(), {"NORVANE_DEBUG=1"});
 
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return {};
@@ -113,7 +92,6 @@ RunResult runOnce(const std::string& program)
         ::waitpid(pid, &status, 0);
     }
     ::close(pipeFds[0]);
-    std::filesystem::remove_all(folder);
     return result;
 }
 

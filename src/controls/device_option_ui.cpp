@@ -187,11 +187,11 @@ void CDeviceOptionUI::onConnectTimer()
     if (channel.opened() && channel.usesReceiver()) setTimer(kReceiverOnlineTimer, kFirstReceiverCheckMs);
 }
 
+// The device arms the frame timer again when its frame next changes; a frame that stays as it is
+// costs no wake-ups.
 void CDeviceOptionUI::onFrameTimer()
 {
-    device_->RenderFrame();
-    const CommandChannel& channel = device_->commandChannel();
-    if (channel.opened()) setTimer(kFrameTimer, channel.usesReceiver() ? kReceiverFrameMs : kDirectFrameMs);
+    if (device_->TakeFrameRenderRequest()) device_->RenderFrame();
 }
 
 void CDeviceOptionUI::onStatusTimer()

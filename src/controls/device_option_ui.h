@@ -23,9 +23,7 @@ class CMovantisUSBDevice;
 // both ways (setDevice(nullptr), SetListEntry(nullptr)).
 class CDeviceOptionUI : public ui::Container, public DeviceListEntry {
 public:
-    // Repeat periods of the timers.
-    static constexpr int kDirectFrameMs = 10;
-    static constexpr int kReceiverFrameMs = 50;
+    // Delays and repeat periods of the timers (the frame period: see DeviceTimer).
     static constexpr int kFirstFrameMs = 5;
     static constexpr int kFirstStatusMs = 50;
     static constexpr int kStatusMs = 5000;

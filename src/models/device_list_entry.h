@@ -7,7 +7,7 @@ namespace norvane {
 // The timers of a device's entry in the device list; each fires once per arming, on the
 // user-interface thread, and its handler drives the device object.
 enum DeviceTimer : int {
-    kFrameTimer = 1000,          // RenderFrame; re-armed every 10 ms direct, 50 ms through the receiver
+    kFrameTimer = 1000,          // RenderFrame, armed when the frame or what shows it changed
     kConnectTimer = 1001,        // SyncOnConnect, 500 ms after the link was opened
     kDeviceEventTimer = 1002,    // SyncOnDeviceEvent, armed by the event threads
     kStatusTimer = 1005,         // RefreshStatus, every 5000 ms for devices with status
@@ -15,6 +15,11 @@ enum DeviceTimer : int {
                                  // switched its onboard profile: the page is the UI thread's
     kReceiverOnlineTimer = 1007, // shows or hides the entry by IsReceiverLinkUp, every 3000 ms
 };
+
+// How long a change of the colour frame waits before the frame timer shows it: the frame is shown
+// at most once per period, every 10 ms on the direct link and 50 ms through the receiver.
+constexpr uint32_t kDirectFramePeriodMs = 10;
+constexpr uint32_t kReceiverFramePeriodMs = 50;
 
 // A device's entry in the main window's device list, as the device object reaches it.
 class DeviceListEntry {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,10 @@ public:
     virtual std::vector<KeyButtonControl> keyButtonControls() = 0;
     virtual void setLightColour(size_t control, const LightControlColour& colour) = 0;
     virtual bool isLightControlVisible(size_t control) = 0;
+    // The page calls the handler whenever light controls were shown or hidden (a tab, the page or
+    // the window changed), so that the model shows its frame on what is visible now. One handler;
+    // an empty one removes it.
+    virtual void setLightVisibilityHandler(std::function<void()> handler) = 0;
     virtual KeyButtonMarks keyButtonMarks(size_t control) = 0;
     virtual void setKeyButtonMarks(size_t control, const KeyButtonMarks& marks) = 0;
     virtual void setKeyButtonEnabled(size_t control, bool enabled) = 0;

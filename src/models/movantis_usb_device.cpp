@@ -69,6 +69,7 @@ void CMovantisUSBDevice::SetLedCount(size_t count)
     colourFrame_ = std::make_unique<std::atomic<uint32_t>[]>(count);
     for (size_t led = 0; led < count; ++led) colourFrame_[led].store(0, std::memory_order_relaxed);
     lightControls_.assign(count, std::nullopt);
+    RequestFrameRender();
 }
 
 void CMovantisUSBDevice::SetHasStatus(bool hasStatus)
@@ -170,6 +171,10 @@ void CMovantisUSBDevice::AttachPage(DevicePage& page)
         }
     }
     page.setPowerDisplayHasStatus(hasStatus_);
+    page.setLightVisibilityHandler([target = std::weak_ptr(pageHandlerTarget_)] {
+        if (const std::shared_ptr<CMovantisUSBDevice*> device = target.lock()) (*device)->RequestFrameRender();
+    });
+    RequestFrameRender();
 }
 
 void CMovantisUSBDevice::RenderFrame()
@@ -185,7 +190,15 @@ void CMovantisUSBDevice::RenderFrame()
 
 void CMovantisUSBDevice::SetKeyColour(size_t led, uint32_t colour)
 {
-    if (led < ledCount_) colourFrame_[led].store(colour, std::memory_order_relaxed);
+    if (led < ledCount_ && colourFrame_[led].exchange(colour, std::memory_order_relaxed) != colour) {
+        RequestFrameRender();
+    }
+}
+
+void CMovantisUSBDevice::RequestFrameRender()
+{
+    if (renderRequested_.exchange(true) || !commandChannel_.opened()) return;
+    ArmTimer(kFrameTimer, commandChannel_.usesReceiver() ? kReceiverFramePeriodMs : kDirectFramePeriodMs);
 }
 
 uint32_t CMovantisUSBDevice::GetKeyColour(size_t led) const
@@ -196,6 +209,7 @@ uint32_t CMovantisUSBDevice::GetKeyColour(size_t led) const
 void CMovantisUSBDevice::ShowFunctionPage(int pageType)
 {
     pageType_ = pageType;
+    RequestFrameRender();
     if (page_ == nullptr) return;
     const auto selectKeyTab = [this](int tab) {
         page_->selectFunctionTab(0);

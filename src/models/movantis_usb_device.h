@@ -108,6 +108,15 @@ public:
     int SetHostLighting(bool on);
     bool HostLighting() const { return hostLighting_.load(); }
 
+    // The page no longer shows the current frame (an entry, the page type or the light controls'
+    // visibility changed). Thread-safe. The first request after a render arms the list entry's
+    // frame timer one frame period ahead, so that a frame changing all the time is shown once per
+    // period and an unchanging one costs nothing; while the link is closed nothing is armed (the
+    // connect timer starts rendering).
+    void RequestFrameRender();
+    // Whether a render was requested since the last call, clearing the request.
+    bool TakeFrameRenderRequest() { return renderRequested_.exchange(false); }
+
     // The selected key of a layer, -1 when none.
     int SelectedKey(KeyLayer layer) const { return layer == KeyLayer::First ? selectedKey_ : selectedSecondKey_; }
     const LightInfo& LightSettings() const { return lightSettings_; }
@@ -117,15 +126,15 @@ public:
 
     // Virtual operations, in the order the device kinds share.
 
-    // Finds the page's key buttons ("key_n") and light controls (user data "light_n") and paints
-    // the light controls white. With no device folder name the device has no page: both counts
-    // and lists are cleared.
+    // Finds the page's key buttons ("key_n") and light controls (user data "light_n"), paints
+    // the light controls white and follows their visibility. With no device folder name the device
+    // has no page: both counts and lists are cleared.
     virtual void AttachPage(DevicePage& page);
     virtual void ApplyLightSettings() {}
     // Shows the colour frame on the light controls while the key page is shown; blank otherwise.
     virtual void RenderFrame();
     // One LED's colour frame entry (see colour_frame.h); outside the frame set does nothing and
-    // get yields 0.
+    // get yields 0. A changed entry asks for a render.
     virtual void SetKeyColour(size_t led, uint32_t colour);
     virtual uint32_t GetKeyColour(size_t led) const;
     virtual void SyncOnConnect() {}
@@ -205,6 +214,9 @@ private:
     // Written by the lighting thread and read by the page refresh without a lock; a frame torn
     // between two entries shows for one refresh at most.
     std::unique_ptr<std::atomic<uint32_t>[]> colourFrame_;
+    std::atomic<bool> renderRequested_{true};
+    // Lets the page's visibility handler reach the device only while the device exists.
+    std::shared_ptr<CMovantisUSBDevice*> pageHandlerTarget_ = std::make_shared<CMovantisUSBDevice*>(this);
 
     LightInfo lightSettings_;
     ColourRecord colourRecord_;

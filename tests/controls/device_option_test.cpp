@@ -151,28 +151,30 @@ TEST_F(DeviceOptionTest, ArmingAgainReplacesThePendingArming)
     EXPECT_EQ(device.deviceEvents.load(), 1);
 }
 
-TEST_F(DeviceOptionTest, FrameTimerRepeatsOnlyWhileTheChannelIsOpened)
+TEST_F(DeviceOptionTest, FrameTimerRendersOnlyAChangedFrame)
 {
-    // Never opened: one frame, no more.
+    // A new device has never been shown: the first firing renders, a second one has nothing to do.
     fire(kFrameTimer);
-    pump(60);
+    fire(kFrameTimer);
     EXPECT_EQ(device.frames.load(), 1);
-    EXPECT_FALSE(item->hasTimer(kFrameTimer));
 
+    int frames = 1;
     for (bool receiver : {false, true}) {
         SCOPED_TRACE(receiver ? "receiver" : "direct");
         link(true, receiver);
-        const int before = device.frames.load();
-        fire(kFrameTimer);
-        ASSERT_TRUE(waitFor([&] { return device.frames.load() >= before + 3; }));
+        device.RequestFrameRender();
         EXPECT_TRUE(item->hasTimer(kFrameTimer));
-
-        link(false, receiver);
-        ASSERT_TRUE(waitFor([this] { return !item->hasTimer(kFrameTimer); }));
-        const int stopped = device.frames.load();
+        ASSERT_TRUE(waitFor([&] { return device.frames.load() == frames + 1; }));
+        ++frames;
         pump(120);
-        EXPECT_EQ(device.frames.load(), stopped);
+        EXPECT_EQ(device.frames.load(), frames);
+        EXPECT_FALSE(item->hasTimer(kFrameTimer));
     }
+
+    // Without a link a change arms nothing.
+    link(false, false);
+    device.RequestFrameRender();
+    EXPECT_FALSE(item->hasTimer(kFrameTimer));
 }
 
 TEST_F(DeviceOptionTest, TimersDriveTheirOperations)
@@ -219,6 +221,8 @@ TEST_F(DeviceOptionTest, ConnectTimerSynchronisesAndStartsTheRefreshing)
         device.linkQueries = 0;
         window.messages.clear();
 
+        // A frame waiting to be shown, without the arming that asked for it.
+        device.RequestFrameRender();
         // Delivered directly, so that the timers it arms can be seen before they fire.
         item->killAllTimers();
         QMetaObject::invokeMethod(item->widget(), [this] { item->armTimer(kConnectTimer, 0); });

@@ -122,6 +122,28 @@ TEST_F(KeyboardPageTest, FrameShowsOnTheVisibleKeysOfTheKeyPage)
     EXPECT_EQ(button(64).lightAlpha(), 0);
 }
 
+TEST_F(KeyboardPageTest, ShowingOrHidingTheKeysTellsTheDevice)
+{
+    int changes = 0;
+    page->setLightVisibilityHandler([&changes] { ++changes; });
+    const auto changed = [&](const std::function<void()>& step) {
+        changes = 0;
+        step();
+        pump(20);
+        return changes > 0;
+    };
+    EXPECT_TRUE(changed([this] { page->selectFunctionTab(1); }));
+    EXPECT_TRUE(changed([this] { page->selectFunctionTab(0); }));
+    EXPECT_TRUE(changed([this] { page->setVisible(false); }));
+    EXPECT_TRUE(changed([this] { page->setVisible(true); }));
+    EXPECT_TRUE(changed([this] { window.hide(); }));
+    EXPECT_TRUE(changed([this] { window.show(); }));
+    // What leaves the keys as they are says nothing.
+    EXPECT_FALSE(changed([this] { page->selectKeyFunctionTab(1); }));
+    page->setLightVisibilityHandler({});
+    EXPECT_FALSE(changed([this] { page->selectFunctionTab(1); }));
+}
+
 TEST_F(KeyboardPageTest, ReloadFollowsTheSelectionInTheListFile)
 {
     ProfileList& shown = page->profileList();

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -71,6 +72,9 @@ public:
     std::vector<KeyButtonControl> keyButtonControls() override { return controls; }
     void setLightColour(size_t control, const LightControlColour& colour) override { colours[control] = colour; }
     bool isLightControlVisible(size_t control) override { return !hiddenLights[control]; }
+    // The model's handler, called by a test as the page would when visibility changed.
+    std::function<void()> lightVisibilityChanged;
+    void setLightVisibilityHandler(std::function<void()> handler) override { lightVisibilityChanged = std::move(handler); }
     KeyButtonMarks keyButtonMarks(size_t control) override { return marks[control]; }
     void setKeyButtonMarks(size_t control, const KeyButtonMarks& value) override { marks[control] = value; }
     void setKeyButtonEnabled(size_t control, bool value) override { enabled[control] = value; }
@@ -123,6 +127,17 @@ public:
             return false;
         });
         return delay;
+    }
+
+    // The delays of every arming of the timer so far, in order.
+    std::vector<uint32_t> delays(int timerId)
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<uint32_t> result;
+        for (const auto& [id, ms] : armed_) {
+            if (id == timerId) result.push_back(ms);
+        }
+        return result;
     }
 
     void clear()

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace norvane {
 namespace {
@@ -134,6 +135,66 @@ TEST_F(UsbDeviceTest, RenderFrameShowsTheFrameOnlyOnTheKeyPageAndVisibleControls
     device.ShowFunctionPage(2);
     device.RenderFrame();
     EXPECT_EQ(page.colours[0], LightControlColour{});
+}
+
+TEST_F(UsbDeviceTest, FrameChangesArmTheFrameTimerOncePerRender)
+{
+    test::FakeListEntry entry;
+    device.SetListEntry(&entry);
+    device.SetDeviceFolderName("keyboard");
+    device.SetKeyButtonCount(3);
+    device.SetLedCount(3);
+    FakePage page = FakePage::withKeyButtons(3);
+    device.AttachPage(page);
+    const auto frameArmings = [&] {
+        std::vector<uint32_t> delays = entry.delays(kFrameTimer);
+        entry.clear();
+        return delays;
+    };
+
+    // Without a link nothing is armed, but the change is kept for the first render.
+    device.SetKeyColour(0, 0x123456);
+    EXPECT_TRUE(frameArmings().empty());
+    device.commandChannel().setOpened(true);
+    EXPECT_TRUE(device.TakeFrameRenderRequest());
+    EXPECT_FALSE(device.TakeFrameRenderRequest());
+
+    // Every kind of change arms once until the next render takes it; the same value is no change.
+    device.SetKeyColour(0, 0x123456);
+    EXPECT_TRUE(frameArmings().empty());
+    device.SetKeyColour(0, 0x654321);
+    device.SetKeyColour(1, 0x654321);
+    ASSERT_TRUE(page.lightVisibilityChanged);
+    page.lightVisibilityChanged();
+    EXPECT_EQ(frameArmings(), std::vector<uint32_t>{kDirectFramePeriodMs});
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] { page.lightVisibilityChanged(); },
+             [&] { device.ShowFunctionPage(3); },
+             [&] { device.SetKeyColour(2, 1); },
+         }) {
+        EXPECT_TRUE(device.TakeFrameRenderRequest());
+        change();
+        EXPECT_EQ(frameArmings(), std::vector<uint32_t>{kDirectFramePeriodMs});
+    }
+
+    device.commandChannel().setLinkMode(2);
+    EXPECT_TRUE(device.TakeFrameRenderRequest());
+    device.SetKeyColour(2, 2);
+    EXPECT_EQ(frameArmings(), std::vector<uint32_t>{kReceiverFramePeriodMs});
+    device.SetListEntry(nullptr);
+}
+
+TEST_F(UsbDeviceTest, PageOutlivingItsDeviceNoLongerReachesIt)
+{
+    FakePage page = FakePage::withKeyButtons(1);
+    {
+        TemporaryFolder other;
+        CMovantisUSBDevice gone(keyboard, DeviceFolders{other.path(), other.path()});
+        gone.SetDeviceFolderName("keyboard");
+        gone.AttachPage(page);
+    }
+    ASSERT_TRUE(page.lightVisibilityChanged);
+    page.lightVisibilityChanged();
 }
 
 TEST_F(UsbDeviceTest, DataFolderIsCreatedOnFirstUse)

@@ -97,6 +97,12 @@ bool CDevicePageUI::isLightControlVisible(size_t control)
     return key->isVisibleTo(key->window());
 }
 
+void CDevicePageUI::setLightVisibilityHandler(std::function<void()> handler)
+{
+    keyButtons();  // finding the key buttons starts watching them
+    lightVisibilityWatcher_.setHandler(std::move(handler));
+}
+
 KeyButtonMarks CDevicePageUI::keyButtonMarks(size_t control)
 {
     const CDeviceKeyButtonUI* button = keyButtonAt(control);
@@ -201,7 +207,10 @@ const std::vector<CDeviceKeyButtonUI*>& CDevicePageUI::keyButtons()
     });
     if (panel == nullptr) return *keyButtons_;
     for (int index = 0; index < panel->childCount(); ++index) {
-        if (auto* button = dynamic_cast<CDeviceKeyButtonUI*>(panel->childAt(index))) keyButtons_->push_back(button);
+        auto* button = dynamic_cast<CDeviceKeyButtonUI*>(panel->childAt(index));
+        if (button == nullptr) continue;
+        keyButtons_->push_back(button);
+        if (button->widget() != nullptr) lightVisibilityWatcher_.watch(*button->widget());
     }
     return *keyButtons_;
 }

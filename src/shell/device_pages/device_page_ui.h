@@ -2,6 +2,7 @@
 
 #include "models/device_page.h"
 #include "profiles/profile_list.h"
+#include "shell/device_pages/light_visibility_watcher.h"
 #include "ui/container.h"
 
 #include <cstddef>
@@ -50,6 +51,7 @@ public:
     std::vector<KeyButtonControl> keyButtonControls() override;
     void setLightColour(size_t control, const LightControlColour& colour) override;
     bool isLightControlVisible(size_t control) override;
+    void setLightVisibilityHandler(std::function<void()> handler) override;
     KeyButtonMarks keyButtonMarks(size_t control) override;
     void setKeyButtonMarks(size_t control, const KeyButtonMarks& marks) override;
     void setKeyButtonEnabled(size_t control, bool enabled) override;
@@ -77,6 +79,7 @@ private:
 
     QString className_;
     std::optional<std::vector<CDeviceKeyButtonUI*>> keyButtons_;
+    LightVisibilityWatcher lightVisibilityWatcher_;
     CMpDevicePowerUI* powerPage_ = nullptr;
     ProfileList profileList_;
 };

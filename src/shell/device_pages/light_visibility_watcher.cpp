@@ -1,0 +1,19 @@
+#include "shell/device_pages/light_visibility_watcher.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace norvane {
+
+void LightVisibilityWatcher::watch(QWidget& widget)
+{
+    widget.installEventFilter(this);
+}
+
+bool LightVisibilityWatcher::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && handler_) handler_();
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace norvane

@@ -6,7 +6,7 @@ void PacketTrace::record(Direction direction, Link link, const CommandReport& by
 {
     if (capacity_ == 0) return;
     if (entries_.size() == capacity_) entries_.pop_front();
-    entries_.push_back({direction, link, bytes});
+    entries_.push_back({direction, link, bytes, std::chrono::steady_clock::now()});
 }
 
 std::vector<TraceEntry> PacketTrace::entries() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <vector>
@@ -14,6 +15,8 @@ struct TraceEntry {
     Direction direction;
     Link link;
     CommandReport bytes;
+    // When the report crossed the link.
+    std::chrono::steady_clock::time_point time;
 };
 
 // The command reports that crossed either link, oldest first. It keeps the latest entries up to

@@ -1,7 +1,9 @@
 // Measures the time from plugging the simulated keyboard's cable in to the keyboard synchronised in
 // the main window (tables read, key maps built, profile loaded, settings read), with 1 ms per USB
-// transfer. The floor is what the transfers alone take (two transfers per command: request and
-// reply) plus the 500 ms the window waits after opening the link before it synchronises.
+// transfer. The floor of the synchronisation is what the keyboard's protocol alone takes: the
+// transfers (two per command: request and reply) and the 10 ms pause before each EndConfig. The
+// target is that floor + 20 %, plus the 500 ms the window waits after opening the link before it
+// synchronises.
 #include "device/command_packet.h"
 #include "models/key_index_maps.h"
 #include "models/movantis_keyboard_device.h"
@@ -14,13 +16,11 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -31,18 +31,28 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 7;
 constexpr auto kLatency = std::chrono::milliseconds(1);
 constexpr double kConnectTimerMs = 500;
+constexpr double kEndConfigPauseMs = 10;
 constexpr auto kTimeLimit = std::chrono::seconds(10);
 
-size_t requestsOver(const sim::SimulatedKeyboard& keyboard, sim::Link link, bool& settingsRead)
+// The commands sent over the link so far, how many of them ended a configuration session, whether
+// the settings were read among them, and when the first one went out.
+struct CommandsSent {
+    size_t count = 0;
+    size_t endConfigs = 0;
+    bool settingsRead = false;
+    Clock::time_point first{};
+};
+
+CommandsSent commandsOver(const sim::SimulatedKeyboard& keyboard, sim::Link link)
 {
-    size_t requests = 0;
-    settingsRead = false;
+    CommandsSent sent;
     for (const sim::TraceEntry& entry : keyboard.trace()) {
         if (entry.direction != sim::Direction::ToKeyboard || entry.link != link) continue;
-        ++requests;
-        if (entry.bytes[3] == static_cast<uint8_t>(CommandCode::ReadSettingsBlock)) settingsRead = true;
+        if (sent.count++ == 0) sent.first = entry.time;
+        if (entry.bytes[3] == static_cast<uint8_t>(CommandCode::ReadSettingsBlock)) sent.settingsRead = true;
+        if (entry.bytes[3] == static_cast<uint8_t>(CommandCode::EndConfig)) ++sent.endConfigs;
     }
-    return requests;
+    return sent;
 }
 
 void runEventsFor(int milliseconds)
@@ -74,6 +84,7 @@ struct Figures {
     double timer = 0;
     double synchronisation = 0;
     size_t commands = 0;
+    size_t endConfigs = 0;
 };
 
 Figures measure(CMainWnd& window, const CMovantisKeyboardDevice& device, sim::SimulatedKeyboard& keyboard,
@@ -86,33 +97,28 @@ Figures measure(CMainWnd& window, const CMovantisKeyboardDevice& device, sim::Si
         keyboard.clearTrace();
         const auto start = Clock::now();
         keyboard.plug(sim::Link::Wired);
-        bool settingsRead = false;
+        CommandsSent sent;
         Clock::time_point arrived{};
-        // The synchronisation runs inside one timer handler of this thread: another thread sees
-        // its first command go out.
-        std::atomic<bool> watching{true};
-        Clock::time_point firstCommand{};
-        std::thread watcher([&] {
-            bool ignored = false;
-            while (watching.load() && requestsOver(keyboard, sim::Link::Wired, ignored) == 0) std::this_thread::yield();
-            firstCommand = Clock::now();
-        });
+        // The synchronisation runs inside one timer handler of this thread; between events the
+        // loop sleeps, so that it takes no processor time from the program's threads.
         while (Clock::now() - start < kTimeLimit) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            figures.commands = requestsOver(keyboard, sim::Link::Wired, settingsRead);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             if (arrived == Clock::time_point{} && window.deviceList().selector().connectedItems().count == 1) arrived = Clock::now();
-            if (settingsRead && device.KeyMaps().keyIndex[0] != kNoKeyPosition && !device.ProfilePath().empty() &&
-                window.activeDevice() == &device)
-                break;
+            if (device.KeyMaps().keyIndex[0] == kNoKeyPosition || device.ProfilePath().empty() ||
+                window.activeDevice() != &device)
+                continue;
+            sent = commandsOver(keyboard, sim::Link::Wired);
+            if (sent.settingsRead) break;
         }
         const auto synchronised = Clock::now();
-        watching.store(false);
-        watcher.join();
-        if (!settingsRead) {
+        if (!sent.settingsRead) {
             std::fprintf(stderr, "run %d: the keyboard was not synchronised within %lld s\n", run + 1,
                          static_cast<long long>(kTimeLimit.count()));
             return figures;
         }
+        figures.commands = sent.count;
+        figures.endConfigs = sent.endConfigs;
+        const Clock::time_point firstCommand = sent.first;
         totals.push_back(millisecondsBetween(start, synchronised));
         arrivals.push_back(millisecondsBetween(start, arrived));
         timers.push_back(millisecondsBetween(arrived, firstCommand));
@@ -170,16 +176,18 @@ int main(int argc, char** argv)
         if (!withTransfers.ok || !withoutTransfers.ok) return 1;
         // Every command is two transfers: its request and its reply.
         const double transfers = 2.0 * static_cast<double>(withTransfers.commands) * static_cast<double>(kLatency.count());
-        const double floor = kConnectTimerMs + transfers;
+        const double pauses = kEndConfigPauseMs * static_cast<double>(withTransfers.endConfigs);
+        const double floor = transfers + pauses;
+        const double target = kConnectTimerMs + 1.2 * floor;
         std::printf("plug to keyboard synchronised, 1 ms per transfer: median %.0f ms (min %.0f, max %.0f) over %d runs\n",
                     withTransfers.total, withTransfers.minimum, withTransfers.maximum, kRuns);
-        std::printf("floor: %zu commands = %.0f ms of transfers, + %.0f ms connect timer = %.0f ms; target <= %.0f ms "
-                    "(transfers + 20 %% + timer): %s\n",
-                    withTransfers.commands, transfers, kConnectTimerMs, floor, kConnectTimerMs + 1.2 * transfers,
-                    withTransfers.total <= kConnectTimerMs + 1.2 * transfers ? "met" : "missed");
+        std::printf("floor: %zu commands = %.0f ms of transfers + %zu EndConfig pause(s) = %.0f ms; target <= %.1f ms "
+                    "(floor + 20 %% + %.0f ms connect timer): %s\n",
+                    withTransfers.commands, transfers, withTransfers.endConfigs, floor, target, kConnectTimerMs,
+                    withTransfers.total <= target ? "met" : "missed");
         std::printf("parts (medians): arrival handled %.1f ms, connect timer as it fired %.1f ms, synchronisation %.1f ms "
-                    "(%.2f x its transfers)\n",
-                    withTransfers.arrival, withTransfers.timer, withTransfers.synchronisation, withTransfers.synchronisation / transfers);
+                    "(%.2f x its floor)\n",
+                    withTransfers.arrival, withTransfers.timer, withTransfers.synchronisation, withTransfers.synchronisation / floor);
         std::printf("the same without transfer time: synchronisation %.1f ms (the program's own work)\n",
                     withoutTransfers.synchronisation);
         result = 0;

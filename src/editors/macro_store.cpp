@@ -117,7 +117,10 @@ std::string MacroStore::importMacro(const std::string& path)
 {
     if (entries_.size() >= kMaxMacros) return {};
     std::string name = std::filesystem::path(path).stem().string();
-    for (int counter = 1; nameTaken(name); ++counter) name += "_" + std::to_string(counter);
+    for (int counter = 1; nameTaken(name); ++counter) {
+        name += '_';
+        name += std::to_string(counter);
+    }
 
     MacroEntry entry{name, unusedId()};
     const std::string target = macroPath(entry);

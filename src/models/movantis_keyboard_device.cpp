@@ -140,9 +140,13 @@ void CMovantisKeyboardDevice::ReadSettings()
     systemSettings_.key6Flag = bytes[Block::kKey6Flag];
     systemSettings_.winFlag = bytes[Block::kWinFlag];
     systemSettings_.wFlag = bytes[Block::kWFlag];
+    // Every synchronisation reads the settings: a file that already holds them is not written
+    // again (the custom mode may have brought new colours, so it is always saved).
+    const bool changed = document_.lightInfo() != light || document_.systemStages() != systemSettings_ ||
+                         light.selectItem == kCustomColourMode;
     document_.setLightInfo(light);
     document_.setSystemStages(systemSettings_);
-    SaveProfile();
+    if (changed) SaveProfile();
 }
 
 void CMovantisKeyboardDevice::AttachPage(DevicePage& page)

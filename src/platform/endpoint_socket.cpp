@@ -33,7 +33,10 @@ std::string endpointClassPrefix(std::string_view className)
 
 std::string endpointTitleSuffix(std::string_view title)
 {
-    return "-" + nameHash(title) + ".sock";
+    std::string suffix = "-";
+    suffix += nameHash(title);
+    suffix += ".sock";
+    return suffix;
 }
 
 std::string endpointFileName(std::string_view className, std::string_view title)

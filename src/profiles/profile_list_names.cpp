@@ -49,7 +49,11 @@ std::string copiedProfileName(const std::vector<ProfileListEntry>& entries, cons
 std::string importedProfileName(const std::vector<ProfileListEntry>& entries, const std::string& base)
 {
     std::string name = base;
-    for (int number = 1; profileNameTaken(entries, name); ++number) name += "(" + std::to_string(number) + ")";
+    for (int number = 1; profileNameTaken(entries, name); ++number) {
+        name += '(';
+        name += std::to_string(number);
+        name += ')';
+    }
     return name;
 }
 

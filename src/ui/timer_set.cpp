@@ -16,6 +16,8 @@ void TimerSet::start(int id, int periodMs)
     QTimer*& timer = timers_[id];
     if (timer == nullptr) {
         timer = new QTimer(owner_);
+        // A timer fires after its period, never up to 5 % early or late as a coarse one may.
+        timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(timer, &QTimer::timeout, owner_, [this, id] { onTick_(id); });
     }
     timer->start(std::max(0, periodMs));

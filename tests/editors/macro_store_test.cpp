@@ -113,7 +113,7 @@ TEST_F(MacroStoreTest, ImportExtendsTheNameWhileItIsTakenAndCopiesTheBytes)
 TEST_F(MacroStoreTest, ImportIntoAFullListWritesNothing)
 {
     std::vector<std::string> names;
-    for (int i = 1; i <= 50; ++i) names.push_back("m" + std::to_string(i));
+    for (int i = 1; i <= 50; ++i) names.push_back(std::string(1, 'm').append(std::to_string(i)));
     MacroStore store = storeWith(names);
     const fs::path source = root_ / "Fire.mac";
     writeText(source, "{}");

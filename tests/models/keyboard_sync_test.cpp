@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace norvane {
 namespace {
 
@@ -132,6 +134,38 @@ TEST_F(KeyboardDeviceTest, ReadSettingsTurnsTheDeviceCodeIntoTheModeNumber)
         setOnboardSetting(Block::kLightMode, c.code);
         device->ReadSettings();
         EXPECT_EQ(device->LightSettings().selectItem, c.selectedAfter) << "code " << int(c.code);
+    }
+}
+
+TEST_F(KeyboardDeviceTest, ReadSettingsSavesTheProfileOnlyWhenItChanges)
+{
+    ASSERT_TRUE(openLink(sim::Link::Wired));
+    device->SyncOnConnect();
+    // Every save replaces the file by a new one.
+    const auto fileIdentity = [this] {
+        struct stat status {};
+        return ::stat(profileFile().c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    struct Case {
+        const char* name;
+        size_t offset;
+        uint8_t value;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"the brightness", Block::kBrightness, 1, true},
+        {"the same brightness again", Block::kBrightness, 1, false},
+        {"a system setting", Block::kWinFlag, 1, true},
+        {"a byte the profile does not keep", 23, 0x0B, false},
+        {"the custom mode, whose colours may change", Block::kLightMode, testModeCode(20), true},
+        {"the custom mode again", Block::kLightMode, testModeCode(20), true},
+    };
+    for (const Case& c : cases) {
+        const auto before = fileIdentity();
+        ASSERT_NE(before, 0u);
+        setOnboardSetting(c.offset, c.value);
+        device->ReadSettings();
+        EXPECT_EQ(fileIdentity() != before, c.saved) << c.name;
     }
 }
 

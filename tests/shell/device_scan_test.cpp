@@ -31,8 +31,8 @@ using namespace std::chrono_literals;
 // Every report as a word: "+n" arrival of slot n, "-n" removal, "first", "denied <path>".
 class RecordedReports : public DeviceScanReports {
 public:
-    bool interfaceArrived(size_t slot) override { return record("+" + std::to_string(slot)); }
-    bool interfaceRemoved(size_t slot) override { return record("-" + std::to_string(slot)); }
+    bool interfaceArrived(size_t slot) override { return record(std::string(1, '+').append(std::to_string(slot))); }
+    bool interfaceRemoved(size_t slot) override { return record(std::string(1, '-').append(std::to_string(slot))); }
     void firstPassDone() override { record("first"); }
     void interfacesDenied(const std::vector<std::string>& paths) override
     {

@@ -1,9 +1,9 @@
 #include "platform/record_id.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <mutex>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -15,7 +15,7 @@ namespace {
 TEST(RecordId, HasTheLocalTimeLayout)
 {
     const std::string id = newRecordId();
-    EXPECT_TRUE(std::regex_match(id, std::regex(R"(\d{4}_\d\d_\d\d_\d\d_\d\d_\d\d_\d{3})"))) << id;
+    EXPECT_THAT(id, testing::MatchesRegex("[0-9]{4}(_[0-9]{2}){5}_[0-9]{3}"));
 }
 
 // Ids name files: two equal ids would make one record overwrite another.

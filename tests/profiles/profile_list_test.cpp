@@ -2,10 +2,10 @@
 #include "profiles/profile_list.h"
 #include "temporary_folder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 namespace norvane {
 namespace {
@@ -98,7 +98,7 @@ TEST_F(ProfileListTest, FirstUseCreatesTheListAndTheFirstProfileFromTheDefaults)
     ASSERT_EQ(list.profileCount(), 1);
     const ProfileListEntry first = list.entries()[0];
     EXPECT_EQ(first.name, "Profile1");
-    EXPECT_TRUE(std::regex_match(first.id, std::regex(R"(\d{4}_\d{2}_\d{2}_\d{2}_\d{2}_\d{2}_\d{3})"))) << first.id;
+    EXPECT_THAT(first.id, testing::MatchesRegex("[0-9]{4}(_[0-9]{2}){5}_[0-9]{3}"));
     EXPECT_EQ(list.currentIndex(), 0);
     EXPECT_EQ(list.currentProfileId(), first.id);
     EXPECT_EQ(list.currentProfilePath(), profilePath(first.id));

@@ -65,7 +65,12 @@ Json::Value CBasicProfiledata::loadSection(const std::string& path)
     Json::Value file = readjsonFile(path);
     Json::Value* devices = lookUpMember(file, "Device");
     Json::Value* section = devices == nullptr ? nullptr : lookUpElement(*devices, deviceIndex_);
-    if (section != nullptr && !section->isNull()) return *section;
+    if (section != nullptr && !section->isNull()) {
+        // Taken out of the file's tree, which goes away, rather than copied.
+        Json::Value taken;
+        taken.swap(*section);
+        return taken;
+    }
 
     // Rebuild the profile from the factory section; the file's other members are kept.
     Json::Value defaults = readjsonFile(defaultProfilePath_);
@@ -78,13 +83,13 @@ Json::Value CBasicProfiledata::loadSection(const std::string& path)
     return rebuilt;
 }
 
-Json::Value CBasicProfiledata::load(const std::string& path)
+const Json::Value& CBasicProfiledata::load(const std::string& path)
 {
     sectionTree_ = loadSection(path);
     return sectionTree_;
 }
 
-Json::Value CBasicProfiledata::loadOther(const std::string& path)
+const Json::Value& CBasicProfiledata::loadOther(const std::string& path)
 {
     otherSectionTree_ = loadSection(path);
     return otherSectionTree_;
@@ -92,19 +97,29 @@ Json::Value CBasicProfiledata::loadOther(const std::string& path)
 
 void CBasicProfiledata::save()
 {
-    writeDeviceSection(sectionTree_, profilePath_);
+    lendDeviceSection(sectionTree_, profilePath_);
 }
 
 void CBasicProfiledata::writeDeviceSection(const Json::Value& section, const std::string& path)
 {
-    Json::Value file = readjsonFile(path);
-    writableElement(writableMember(file, "Device"), deviceIndex_) = section;
-    writejsonFile(path, file);
+    Json::Value copy = section;
+    lendDeviceSection(copy, path);
 }
 
 void CBasicProfiledata::saveOther(const std::string& path)
 {
-    writeDeviceSection(otherSectionTree_, path);
+    lendDeviceSection(otherSectionTree_, path);
+}
+
+void CBasicProfiledata::lendDeviceSection(Json::Value& section, const std::string& path)
+{
+    Json::Value file = readjsonFile(path);
+    // The section is lent to the file's tree for the write instead of copied into it (a full
+    // profile holds over a thousand values).
+    Json::Value& slot = writableElement(writableMember(file, "Device"), deviceIndex_);
+    slot.swap(section);
+    writejsonFile(path, file);
+    slot.swap(section);
 }
 
 void CBasicProfiledata::writeWholeFile(const Json::Value& value, const std::string& path)
@@ -112,7 +127,7 @@ void CBasicProfiledata::writeWholeFile(const Json::Value& value, const std::stri
     writejsonFile(path, value);
 }
 
-Json::Value CBasicProfiledata::loadLightConfig(const std::string& path)
+const Json::Value& CBasicProfiledata::loadLightConfig(const std::string& path)
 {
     lightConfigTree_ = readjsonFile(path);
     return lightConfigTree_;

@@ -31,10 +31,10 @@ public:
 
     // Reads the device section of the file into the section tree. A file without the section
     // (missing, unreadable, malformed or too short) gets the default file's section written into
-    // it. Returns a copy of the section.
-    Json::Value load(const std::string& path);
+    // it. Returns the section tree.
+    const Json::Value& load(const std::string& path);
     // The same into the second tree.
-    Json::Value loadOther(const std::string& path);
+    const Json::Value& loadOther(const std::string& path);
 
     virtual void save();
     // Replaces "Device"[device index] of the file and keeps everything else in it.
@@ -42,7 +42,7 @@ public:
     virtual void saveOther(const std::string& path);
     virtual void writeWholeFile(const Json::Value& value, const std::string& path);
 
-    Json::Value loadLightConfig(const std::string& path);
+    const Json::Value& loadLightConfig(const std::string& path);
 
     std::vector<KeyEntry> keyList();
     // Writes only "Assignment", in list order; "DefaultAssignment" stays as the default file gave it.
@@ -67,6 +67,8 @@ protected:
 
 private:
     Json::Value loadSection(const std::string& path);
+    // writeDeviceSection with a section that is given back unchanged.
+    void lendDeviceSection(Json::Value& section, const std::string& path);
     static std::vector<KeyEntry> readKeyList(Json::Value& section, std::vector<KeyEntry>& cache);
     static void writeKeyList(Json::Value& section, const std::vector<KeyEntry>& keys);
 

@@ -37,6 +37,7 @@ Event::~Event()
 
 void Event::set()
 {
+    sets_.fetch_add(1, std::memory_order_release);
     uint64_t one = 1;
     while (::write(fd_, &one, sizeof one) < 0 && errno == EINTR) {
     }
@@ -51,7 +52,9 @@ void Event::reset()
 
 bool Event::isSet() const
 {
-    return readable(fd_);
+    if (!readable(fd_)) return false;
+    acquireWrites();
+    return true;
 }
 
 bool Event::wait(uint32_t timeoutMs)
@@ -72,10 +75,16 @@ int Event::waitAny(std::initializer_list<Event*> events, uint32_t timeoutMs)
         int index = 0;
         for (Event* event : events) {
             if (ready > 0 && (entries[index].revents & POLLIN)) {
-                if (event->reset_ == Reset::Manual) return index;
+                if (event->reset_ == Reset::Manual) {
+                    event->acquireWrites();
+                    return index;
+                }
                 // An automatic event belongs to the one waiter whose read empties it.
                 uint64_t counter;
-                if (::read(event->fd_, &counter, sizeof counter) == sizeof counter) return index;
+                if (::read(event->fd_, &counter, sizeof counter) == sizeof counter) {
+                    event->acquireWrites();
+                    return index;
+                }
             }
             ++index;
         }

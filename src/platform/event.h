@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 
@@ -9,7 +10,8 @@ namespace norvane {
 inline constexpr uint32_t kInfinite = 0xFFFFFFFF;
 
 // A waitable event with manual or automatic reset, on an eventfd so that it can be waited on
-// together with device file descriptors in one poll.
+// together with device file descriptors in one poll. What a thread wrote before it set the event
+// is visible to the thread whose wait or isSet saw it set.
 class Event {
 public:
     enum class Reset { Manual, Automatic };
@@ -35,8 +37,14 @@ public:
     int fd() const { return fd_; }
 
 private:
+    // Seen by a waiter that saw the event set.
+    void acquireWrites() const { sets_.load(std::memory_order_acquire); }
+
     int fd_;
     Reset reset_;
+    // Orders memory between setter and waiter in the language's model (the kernel's ordering of
+    // the eventfd is invisible to it and to thread checkers).
+    std::atomic<uint64_t> sets_{0};
 };
 
 }  // namespace norvane

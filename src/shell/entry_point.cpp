@@ -12,6 +12,7 @@
 #include "shell/shell_messages.h"
 #include "shell/simulation.h"
 #include "shell/simulation_option.h"
+#include "shell/termination_signals.h"
 #include "ui/message_loop.h"
 #include "ui/skin_resources.h"
 
@@ -83,7 +84,11 @@ int runProgram(int argc, char** argv)
         return 1;
     }
     window->centre();
-    ui::runMessageLoop();
+    {
+        // The session ending, or Ctrl+C in a terminal, ends the program as its "exit" command does.
+        const TerminationSignals termination([&window] { window->exitProgram(); });
+        ui::runMessageLoop();
+    }
     window.reset();
     return 0;
 }

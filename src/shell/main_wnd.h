@@ -66,6 +66,8 @@ public:
     void restoreWindow() override;
     // The About window, modal; returns when it closes. Only one opens at a time.
     void openAboutWindow();
+    // The tray menu's "exit": closes the child windows and the window, which ends the program.
+    void exitProgram();
 
     // The device of the selector item that is both connected and selected; null when none is.
     CMovantisUSBDevice* activeDevice() const;
@@ -99,7 +101,6 @@ private:
     void prepareWindow();
     void closeToTray();
     void hideToTray();
-    void exitProgram();
     void setLightControl(int enabled);
     void toggleLightControl();
     void onTrayLeftClick();

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 namespace norvane {
@@ -65,6 +66,30 @@ TEST(ProgramProcessTest, SecondStartEndsWithZeroAndBringsTheFirstToTheFront)
 
     first.terminate();
     if (!first.waitForFinished(5000)) first.kill();
+}
+
+// The session ending sends SIGTERM, Ctrl+C SIGINT: the program ends as through its "exit" command,
+// its threads stopped, with status 0.
+TEST(ProgramProcessTest, TerminationSignalsEndTheProgramTheWayExitDoes)
+{
+    test::ScratchFolder folder;
+    const QString program = QString::fromStdString(installWithoutFonts(folder));
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        QProcess running;
+        running.setProcessEnvironment(programEnvironment());
+        running.start(program, {QStringLiteral("--simulate")});
+        QByteArray output;
+        ASSERT_TRUE(waitForOutput(running, output, "main window restored")) << output.toStdString();
+
+        ::kill(static_cast<pid_t>(running.processId()), signal);
+        EXPECT_TRUE(waitForOutput(running, output, "退出测试")) << output.toStdString();
+        ASSERT_TRUE(running.state() == QProcess::NotRunning || running.waitForFinished(10000));
+        output += running.readAllStandardError();
+        EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(running.exitCode(), 0);
+        EXPECT_TRUE(output.contains("线程退出：：对象处于激发状态")) << "the scan thread was stopped";
+    }
 }
 
 TEST(ProgramProcessTest, MalformedMainSkinEndsWithAnErrorNamingFileAndLine)

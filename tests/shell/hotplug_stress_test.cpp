@@ -8,19 +8,55 @@
 #include "device/command_builders.h"
 #include "device/command_results.h"
 
+#include <QThreadPool>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <set>
+#include <string>
 
 namespace norvane {
 namespace {
 
-size_t entriesIn(const char* folder)
+// The open descriptors (what each refers to) and the threads (their names) of this process.
+std::multiset<std::string> openDescriptors()
 {
-    size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
-    return count;
+    std::multiset<std::string> targets;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ignored;
+        targets.insert(std::filesystem::read_symlink(entry.path(), ignored).string());
+    }
+    return targets;
+}
+
+std::multiset<std::string> runningThreads()
+{
+    std::multiset<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        names.insert(name);
+    }
+    return names;
+}
+
+// Qt's shared thread pool (it scales images while painting) is not the program's: its threads,
+// and the descriptors they hold, are let go before anything is counted.
+void emptyQtThreadPool()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    test::processEventsUntil([] { return runningThreads().count("Thread (pooled)") == 0; }, 2000);
+}
+
+std::string listed(const std::multiset<std::string>& items)
+{
+    std::string text;
+    for (const std::string& item : items) text += item + "; ";
+    return text;
 }
 
 unsigned environmentNumber(const char* name, unsigned fallback)
@@ -59,8 +95,9 @@ TEST_F(HotplugStress, RandomPlugsAndUnplugsEndInThePluggedStateWithNothingLeftBe
         window.reset();
     }
     test::processEventsUntil([] { return false; }, 100);
-    const size_t descriptors = entriesIn("/proc/self/fd");
-    const size_t threads = entriesIn("/proc/self/task");
+    emptyQtThreadPool();
+    const std::multiset<std::string> descriptors = openDescriptors();
+    const std::multiset<std::string> threads = runningThreads();
 
     {
         auto simulation = std::make_shared<KeyboardSimulation>(SimulatedLinks{false, false});
@@ -83,8 +120,9 @@ TEST_F(HotplugStress, RandomPlugsAndUnplugsEndInThePluggedStateWithNothingLeftBe
         window.reset();
     }
     test::processEventsUntil([] { return false; }, 100);
-    EXPECT_EQ(entriesIn("/proc/self/fd"), descriptors);
-    EXPECT_EQ(entriesIn("/proc/self/task"), threads);
+    emptyQtThreadPool();
+    EXPECT_EQ(openDescriptors().size(), descriptors.size()) << "before: " << listed(descriptors) << "\nafter: " << listed(openDescriptors());
+    EXPECT_EQ(runningThreads().size(), threads.size()) << "before: " << listed(threads) << "\nafter: " << listed(runningThreads());
 }
 
 }  // namespace

@@ -8,7 +8,8 @@ packages=(
   libjsoncpp-dev libudev-dev libcurl4-openssl-dev libx11-dev libxi-dev libpulse-dev
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
-  xvfb xauth xdotool pulseaudio
+  xvfb xauth xdotool
+  libfftw3-dev pulseaudio
   fonts-wqy-microhei fonts-open-sans fonts-tlwg-loma-ttf
 )
 

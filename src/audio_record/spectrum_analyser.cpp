@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fftw3.h>
 #include <numbers>
 
 namespace norvane::audio_record {
@@ -23,12 +24,33 @@ float usableSample(float sample)
 
 }  // namespace
 
+// The real-input transform of one window: input samples in, lines 0 .. N/2 out.
+struct SpectrumAnalyser::Transform {
+    float* input;
+    fftwf_complex* output;
+    fftwf_plan plan;
+
+    explicit Transform(size_t size)
+        : input(fftwf_alloc_real(size)),
+          output(fftwf_alloc_complex(size / 2 + 1)),
+          plan(fftwf_plan_dft_r2c_1d(static_cast<int>(size), input, output, FFTW_ESTIMATE))
+    {
+    }
+    ~Transform()
+    {
+        fftwf_destroy_plan(plan);
+        fftwf_free(output);
+        fftwf_free(input);
+    }
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+};
+
 SpectrumAnalyser::SpectrumAnalyser(uint32_t sampleRate, size_t windowSize)
-    : fft_(windowSize),
+    : transform_(std::make_unique<Transform>(windowSize)),
       lineSpacingHz_(static_cast<double>(sampleRate) / static_cast<double>(windowSize)),
       weights_(windowSize),
       history_(windowSize, 0.0f),
-      spectrum_(windowSize),
       linePower_(windowSize / 2 + 1)
 {
     double sumOfSquares = 0;
@@ -44,6 +66,8 @@ SpectrumAnalyser::SpectrumAnalyser(uint32_t sampleRate, size_t windowSize)
     for (size_t index = 0; index < subBandCount; ++index) subBands_[index] = linesBetween(edgeHz(index, subBandCount), edgeHz(index + 1, subBandCount));
     for (size_t band = 0; band < kBandCount; ++band) bands_[band] = linesBetween(edgeHz(band, kBandCount), edgeHz(band + 1, kBandCount));
 }
+
+SpectrumAnalyser::~SpectrumAnalyser() = default;
 
 SpectrumAnalyser::LineRange SpectrumAnalyser::linesBetween(double lowHz, double highHz) const
 {
@@ -80,9 +104,13 @@ int32_t SpectrumAnalyser::levelOf(const LineRange& lines) const
 AudioFrame SpectrumAnalyser::analyse(std::span<const float> newest)
 {
     append(newest);
-    for (size_t n = 0; n < history_.size(); ++n) spectrum_[n] = {history_[n] * weights_[n], 0.0f};
-    fft_.transform(spectrum_);
-    for (size_t line = 0; line < linePower_.size(); ++line) linePower_[line] = std::norm(std::complex<double>(spectrum_[line]));
+    for (size_t n = 0; n < history_.size(); ++n) transform_->input[n] = history_[n] * weights_[n];
+    fftwf_execute(transform_->plan);
+    for (size_t line = 0; line < linePower_.size(); ++line) {
+        const double real = transform_->output[line][0];
+        const double imaginary = transform_->output[line][1];
+        linePower_[line] = real * real + imaginary * imaginary;
+    }
 
     AudioFrame frame{};
     for (size_t band = 0; band < kBandCount; ++band) {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "audio_record/audio_record_protocol.h"
-#include "audio_record/fft.h"
 
 #include <array>
-#include <complex>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -15,13 +14,17 @@ namespace norvane::audio_record {
 using AudioFrame = std::array<int32_t, kFrameValueCount>;
 
 // Turns the sound, block by block, into audio frames (the layout is in audio_record_protocol.h):
-// the latest windowSize samples, weighted with a Hann window, are transformed, and the power of
-// each band and sub-band is taken from the frequency lines that fall into it.
+// the latest windowSize samples, weighted with a Hann window, are Fourier-transformed (by FFTW),
+// and the power of each band and sub-band is taken from the frequency lines that fall into it.
 class SpectrumAnalyser {
 public:
-    // sampleRate in Hz; windowSize a power of two. Until windowSize samples have come, the window
+    // sampleRate in Hz; windowSize even (a power of two is fastest). Made on one thread at a time:
+    // FFTW's planner is not thread-safe. Until windowSize samples have come, the window
     // holds silence before them.
     SpectrumAnalyser(uint32_t sampleRate, size_t windowSize);
+    ~SpectrumAnalyser();
+    SpectrumAnalyser(const SpectrumAnalyser&) = delete;
+    SpectrumAnalyser& operator=(const SpectrumAnalyser&) = delete;
 
     // Adds the newest samples (mono, full scale at +-1) and gives the frame of the window that ends
     // with them. A sample that is not a finite number counts as silence; one beyond +-16 (24 dB over
@@ -35,16 +38,17 @@ private:
         size_t end = 0;
     };
 
+    struct Transform;
+
     LineRange linesBetween(double lowHz, double highHz) const;
     void append(std::span<const float> newest);
     int32_t levelOf(const LineRange& lines) const;
 
-    Fft fft_;
+    std::unique_ptr<Transform> transform_;
     double lineSpacingHz_;
     std::vector<float> weights_;   // the Hann window
     double powerScale_;            // makes a full-scale sine inside one band read 1
     std::vector<float> history_;   // the window's samples, oldest first
-    std::vector<std::complex<float>> spectrum_;
     std::vector<double> linePower_;
     std::array<LineRange, kBandCount * kSubBandsPerBand> subBands_;
     std::array<LineRange, kBandCount> bands_;

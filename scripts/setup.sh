@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   xvfb xauth xdotool
-  libfftw3-dev pulseaudio
+  libfftw3-dev pulseaudio pulseaudio-utils
   fonts-wqy-microhei fonts-open-sans fonts-tlwg-loma-ttf
 )
 

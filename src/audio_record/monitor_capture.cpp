@@ -155,7 +155,12 @@ void MonitorCaptureCallbacks::onSinkInfo(pa_context*, const pa_sink_info* info, 
         capture->setStatus(MonitorCapture::Status::Failed);
         return;
     }
-    if (last == 0) capture->record(info->monitor_source_name);
+    if (last == 0) {
+        capture->record(info->monitor_source_name);
+    } else if (capture->stream_ == nullptr) {
+        // The list ended without the output: it went away in between.
+        capture->setStatus(MonitorCapture::Status::Failed);
+    }
 }
 
 void MonitorCapture::record(const std::string& monitorName)

@@ -103,6 +103,27 @@ TEST_F(CaptureProgramTest, SendsTheSoundOfTheDefaultOutputBetweenOpeningAndClosi
     EXPECT_FALSE(NamedMutex::isHeld(kCaptureMutexName));
 }
 
+// The user switches the desktop's output (to headphones, say): the capture follows the new default.
+TEST_F(CaptureProgramTest, FollowsTheDefaultOutputWhenItChanges)
+{
+    PulseDaemon daemon(file("sound-server"));
+    if (!daemon.running()) GTEST_SKIP() << "pulseaudio cannot start here, so there is no sound to capture:\n" << daemon.log();
+    ScopedEnvironment server("PULSE_SERVER", daemon.server());
+    FrameReceiver mainWindow;
+    auto capture = startCaptureProgram(file("capture.log"));
+    ASSERT_TRUE(captureWindowOpens()) << capture->errorOutput();
+    for (uint64_t code : {kIntroduce, kPrepare, kStartSending}) EXPECT_EQ(mainWindow.sendCode(code), 1);
+    ASSERT_TRUE(mainWindow.waitForFrame([](const Frame&) { return true; }, 5s)) << capture->errorOutput();
+
+    const auto pactl = [&](const std::vector<std::string>& arguments) { return ChildProcess("pactl", arguments, file("pactl.log")).waitForExit(5s); };
+    ASSERT_EQ(pactl({"load-module", "module-null-sink", "sink_name=norvane_headphones", "rate=48000"}), 0);
+    ASSERT_EQ(pactl({"set-default-sink", "norvane_headphones"}), 0);
+    TonePlayer tone(daemon.server(), kToneHz, 0.5);
+    ASSERT_TRUE(tone.playing());
+    EXPECT_TRUE(mainWindow.waitForFrame([](const Frame& frame) { return frame[kToneBand * kValuesPerBand + kSubBandsPerBand] > 1700; }, 5s))
+        << capture->errorOutput();
+}
+
 // A main window that closes, capturing or not, leaves nobody to send frames to.
 TEST_F(CaptureProgramTest, EndsWhenTheMainWindowGoes)
 {

@@ -24,12 +24,13 @@ inline constexpr std::string_view kAudioRecordMessageName = "{4695579F-999A-41d4
 
 // wParam of MSG_AUDIO_RECORD. The main window opens with 0 (lParam its own window handle, a
 // number without meaning here), 3, 1 and closes with 2, 4, 5.
+// The program records sound only while frames flow.
 enum AudioRecordCode : uint64_t {
     kIntroduce = 0,       // the main window introduces itself
-    kStartSending = 1,    // frames start to flow
+    kStartSending = 1,    // frames start to flow (after 3)
     kStopSending = 2,     // frames stop
-    kPrepare = 3,         // get ready to capture
-    kRelease = 4,         // let go of the sound server
+    kPrepare = 3,         // ready to start (after 0)
+    kRelease = 4,         // no longer ready: starting again needs 3
     kEnd = 5,             // the program ends
     kRedSlider = 6,       // lParam: the main window's red slider
     kGreenSlider = 7,     // lParam: the main window's green slider
@@ -37,7 +38,7 @@ enum AudioRecordCode : uint64_t {
 };
 
 // WM_COPYDATA dwData values.
-inline constexpr uint64_t kAudioFrameData = 1;    // to the main window: one audio frame
+inline constexpr uint64_t kAudioFrameData = 1;     // to the main window: one audio frame
 inline constexpr uint64_t kStyleColourData = 10;   // from the main window: the music style's colour
 inline constexpr size_t kStyleColourBytes = 40;    // red, green, blue as three int32 LE, then 28 zero bytes
 

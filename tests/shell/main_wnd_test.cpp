@@ -4,6 +4,7 @@
 #include "platform/debug_log.h"
 #include "platform/message_endpoint.h"
 #include "shell/about_wnd.h"
+#include "shell/msg_wnd.h"
 #include "ui/button.h"
 #include "ui/popup_menu.h"
 
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -196,6 +198,33 @@ TEST_F(MainWndTest, AboutOpensOnceWithTheSoftwareVersionAndExitEndsTheProgram)
     EXPECT_FALSE(window->isAboutWindowOpen());
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(log.contains("退出测试"));
+}
+
+// Without X11 the capture sees only this program's windows; the window says so the first time key
+// capture begins, and not again.
+TEST_F(MainWndTest, KeyCaptureWhereOnlyThisWindowIsSeenIsExplainedOnce)
+{
+    ::unsetenv("DISPLAY");
+    auto window = openMainWindow();
+    std::vector<QString> shownTexts;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (ui::Window* open : ui::Window::allWindows()) {
+            if (auto* box = dynamic_cast<CMsgWnd*>(open); box != nullptr && box->isRunningModal()) {
+                shownTexts.push_back(box->findControl(QStringLiteral("MessageText"))->rawText());
+                box->close();
+            }
+        }
+    });
+    answer.start(10);
+
+    window->sendMessage(WM_KEY_CAPTURE_MSG, 1);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !shownTexts.empty(); }));
+    window->sendMessage(WM_KEY_CAPTURE_MSG, 0);
+    window->sendMessage(WM_KEY_CAPTURE_MSG, 1);
+    test::processEventsUntil([] { return false; }, 200);
+    window->sendMessage(WM_KEY_CAPTURE_MSG, 0);
+    EXPECT_EQ(shownTexts, std::vector<QString>{QString::fromLatin1(kFocusedWindowCaptureTextKey)});
 }
 
 }  // namespace

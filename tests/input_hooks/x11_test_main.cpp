@@ -89,6 +89,9 @@ int main(int argc, char** argv)
     }
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("XDG_SESSION_TYPE");
+    // The private desktop has no session bus; Qt's X11 integration would otherwise talk to the
+    // user's (and libdbus keeps a buffer of it past the end of the process).
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     int result = 0;
     {
         QApplication application(argc, argv);

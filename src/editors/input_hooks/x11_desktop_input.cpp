@@ -58,8 +58,7 @@ public:
         close();
     }
 
-    // Whether a connection can be made with XInput 2.2 on the server (raw events for every
-    // client regardless of grabs).
+    // Whether a connection can be made to a server with XInput 2.2.
     bool reachable()
     {
         if (!open()) return false;
@@ -79,16 +78,14 @@ public:
         // Caps Lock, Num Lock and Scroll Lock need nothing here: the server applies a key's lock
         // action to its keyboard state (and lights) before it delivers the key to the grab.
         const int status = XGrabKeyboard(display_, DefaultRootWindow(display_), False, GrabModeAsync, GrabModeAsync, CurrentTime);
-        if (status != GrabSuccess) {
-            debugLogf("keyboard grab refused: %d", status);
-            keysTaken_ = false;
-            setFocusFilter(false);
-            select();
-            closeWhenIdle();
-            return false;
-        }
         dispatchLater();
-        return true;
+        if (status == GrabSuccess) return true;
+        debugLogf("keyboard grab refused: %d", status);
+        keysTaken_ = false;
+        setFocusFilter(false);
+        select();
+        closeWhenIdle();
+        return false;
     }
 
     void releaseKeys() override

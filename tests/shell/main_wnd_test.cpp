@@ -1,10 +1,10 @@
 #include "shell/main_wnd.h"
 
 #include "fixture_skin_test.h"
+#include "message_box_answers.h"
 #include "platform/debug_log.h"
 #include "platform/message_endpoint.h"
 #include "shell/about_wnd.h"
-#include "shell/msg_wnd.h"
 #include "ui/button.h"
 #include "ui/popup_menu.h"
 
@@ -206,25 +206,15 @@ TEST_F(MainWndTest, KeyCaptureWhereOnlyThisWindowIsSeenIsExplainedOnce)
 {
     ::unsetenv("DISPLAY");
     auto window = openMainWindow();
-    std::vector<QString> shownTexts;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        for (ui::Window* open : ui::Window::allWindows()) {
-            if (auto* box = dynamic_cast<CMsgWnd*>(open); box != nullptr && box->isRunningModal()) {
-                shownTexts.push_back(box->findControl(QStringLiteral("MessageText"))->rawText());
-                box->close();
-            }
-        }
-    });
-    answer.start(10);
+    test::MessageBoxAnswers boxes;
 
     window->sendMessage(WM_KEY_CAPTURE_MSG, 1);
-    ASSERT_TRUE(test::processEventsUntil([&] { return !shownTexts.empty(); }));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !boxes.shownTexts.empty(); }));
     window->sendMessage(WM_KEY_CAPTURE_MSG, 0);
     window->sendMessage(WM_KEY_CAPTURE_MSG, 1);
     test::processEventsUntil([] { return false; }, 200);
     window->sendMessage(WM_KEY_CAPTURE_MSG, 0);
-    EXPECT_EQ(shownTexts, std::vector<QString>{QString::fromLatin1(kFocusedWindowCaptureTextKey)});
+    EXPECT_EQ(boxes.shownTexts, std::vector<QString>{QString::fromLatin1(kFocusedWindowCaptureTextKey)});
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ public:
     void onButton(const InputButtonEvent& event) override { deliverHookedButton(event); }
 };
 
+#if NORVANE_HAVE_X11
 bool isSet(const char* variable, std::string_view value = {})
 {
     const char* text = std::getenv(variable);
@@ -34,6 +35,7 @@ bool isWaylandSession()
 {
     return isSet("WAYLAND_DISPLAY") || isSet("XDG_SESSION_TYPE", "wayland");
 }
+#endif
 
 std::unique_ptr<DesktopInput> openDesktopInput(DesktopInputSink& sink)
 {

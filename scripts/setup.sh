@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang pkg-config
-  libjsoncpp-dev libudev-dev libcurl4-openssl-dev libx11-dev libxi-dev libpulse-dev
+  libjsoncpp-dev libudev-dev libcurl4-openssl-dev libx11-dev libxi-dev libxcb1-dev libpulse-dev
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   xvfb xauth xdotool

@@ -2,6 +2,7 @@
 
 #include "controls/device_option_ui.h"
 #include "controls/device_window_messages.h"
+#include "editors/hook_messages.h"
 #include "models/device_catalogue.h"
 #include "platform/debug_log.h"
 #include "platform/registered_messages.h"
@@ -63,6 +64,7 @@ CMainWnd::CMainWnd(LanguageSettings languages, Desktop desktop, DeviceAccess dev
     // Another program can plug the simulated keyboard in and out; on the hardware the name stays
     // unregistered, so such messages never reach this window.
     if (devices_.simulatedPlug) simulatedPlugMessage_ = registerWindowMessage(kSimulatedPlugMessageName);
+    registerHookMessages();
     // The device pages this window builds name these classes.
     registerDevicePageClasses();
     addRoutes();
@@ -184,6 +186,10 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         deviceList_.onWirelessState(static_cast<int>(wParam), lParam != 0);
     } else if (message == WM_DEVICE_ACCESS_DENIED_MSG) {
         showAccessDeniedNotice();
+    } else if (message == WM_KEY_CAPTURE_MSG) {
+        if (wParam == 0 || wParam == 1) switchKeyCapture(wParam == 1);
+    } else if (message == WM_CAPTURE_SCOPE_NOTICE_MSG) {
+        showCaptureScopeNotice();
     } else if (simulatedPlugMessage_ != 0 && message == static_cast<int>(simulatedPlugMessage_)) {
         return devices_.simulatedPlug(wParam, lParam);
     } else if (message == WM_LANGUAGE_RELOAD_MSG) {
@@ -434,6 +440,24 @@ void CMainWnd::showAccessDeniedNotice()
     if (accessNoticeShown_) return;
     accessNoticeShown_ = true;
     CMsgWnd::showMessage(this, QString(), QString::fromLatin1(kAccessDeniedTextKey), displayDpi_, true, CMsgWnd::kNotice);
+}
+
+void CMainWnd::switchKeyCapture(bool on)
+{
+    if (!on) {
+        deviceHook_.uninstallHooks();
+        return;
+    }
+    const bool installed = deviceHook_.installHooks(kHookModeKeyCapture, id(), true, true);
+    if (installed && !captureScopeNoticeShown_ && deviceHook_.captureScope() == CaptureScope::FocusedWindow) {
+        captureScopeNoticeShown_ = true;
+        postMessage(WM_CAPTURE_SCOPE_NOTICE_MSG);
+    }
+}
+
+void CMainWnd::showCaptureScopeNotice()
+{
+    CMsgWnd::showMessage(this, QString(), QString::fromLatin1(kFocusedWindowCaptureTextKey), displayDpi_, true, CMsgWnd::kNotice);
 }
 
 QRect CMainWnd::monitorGeometry() const

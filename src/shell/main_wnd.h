@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/supported_interface_table.h"
+#include "editors/input_hooks/device_hook.h"
 #include "platform/message_endpoint.h"
 #include "shell/device_access.h"
 #include "shell/device_list.h"
@@ -112,6 +113,8 @@ private:
     void onDeviceSelected(const ui::Notification& notification);
     void reportAccessDenied() override;
     void showAccessDeniedNotice();
+    void switchKeyCapture(bool on);
+    void showCaptureScopeNotice();
     QRect monitorGeometry() const;
     bool trayAvailable() const;
 
@@ -131,6 +134,9 @@ private:
     // The id of the simulated plug command; 0 when the program runs on the hardware.
     uint32_t simulatedPlugMessage_ = 0;
     bool accessNoticeShown_ = false;
+    // The input hooks for key capture and macro recording; its end removes them.
+    CDeviceHook deviceHook_;
+    bool captureScopeNoticeShown_ = false;
     bool editClean_ = false;
 
     int controlLightEnabled_ = 1;

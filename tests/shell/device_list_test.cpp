@@ -2,17 +2,15 @@
 // the arrival and removal handlers, the link switch, the selector and the keyboard's own
 // synchronisation, on the shipped skins.
 #include "device_window_test.h"
+#include "message_box_answers.h"
 
 #include "../device/fixtures/fake_hid_backend.h"
 #include "controls/device_option_ui.h"
 #include "shell/device_pages/device_page_ui.h"
 #include "platform/registered_messages.h"
 #include "platform/window_messenger.h"
-#include "shell/msg_wnd.h"
 #include "shell/simulation_plug_message.h"
 #include "ui/button.h"
-
-#include <QTimer>
 
 #include <chrono>
 #include <future>
@@ -207,22 +205,12 @@ TEST_F(DeviceListTest, AnInterfaceTheUserMayNotOpenIsExplainedOnce)
     auto backend = std::make_shared<testing::FakeHidBackend>();
     backend->add("fake:/hidraw1#vid_320f&pid_5055&mi_01&col04", 0x320F, 0x5055, sim::vendorInterfaceDescriptor()).openError =
         HidOpenError::PermissionDenied;
-    std::vector<QString> shownTexts;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        for (ui::Window* open : ui::Window::allWindows()) {
-            if (auto* box = dynamic_cast<CMsgWnd*>(open); box != nullptr && box->isRunningModal()) {
-                shownTexts.push_back(box->findControl(QStringLiteral("MessageText"))->rawText());
-                box->close();
-            }
-        }
-    });
-    answer.start(10);
+    test::MessageBoxAnswers boxes;
     openWindow(DeviceAccess{backend, nullptr, {}, {}});
-    ASSERT_TRUE(test::processEventsUntil([&] { return !shownTexts.empty(); }));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !boxes.shownTexts.empty(); }));
     // The scan's next pass (a second later) meets the same node.
     test::processEventsUntil([] { return false; }, 1300);
-    EXPECT_EQ(shownTexts, std::vector<QString>{QStringLiteral("device_access_denied_text")});
+    EXPECT_EQ(boxes.shownTexts, std::vector<QString>{QStringLiteral("device_access_denied_text")});
     EXPECT_EQ(connectedItems(), 0);
 }
 

@@ -97,8 +97,6 @@ public:
         return bodies_;
     }
 
-    LocalHttpServer server;
-
 private:
     static std::string formValue(const std::string& body, const std::string& name)
     {
@@ -114,6 +112,10 @@ private:
     std::vector<std::string> bodies_;
     bool holdFiles_ = false;
     int fileRequests_ = 0;
+
+public:
+    // Last, so that it stops (and its handlers end) before the state they use goes.
+    LocalHttpServer server;
 };
 
 // The configuration of a session against the service, with its files in a scratch folder.

@@ -8,6 +8,7 @@ packages=(
   libjsoncpp-dev libudev-dev libcurl4-openssl-dev libx11-dev libxi-dev libxcb1-dev libpulse-dev
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
+  libcpp-httplib-dev openssl
   xvfb xauth xdotool
   libfftw3-dev pulseaudio pulseaudio-utils
   fonts-wqy-microhei fonts-open-sans fonts-tlwg-loma-ttf

@@ -58,6 +58,7 @@ CMainWnd::CMainWnd(LanguageSettings languages, Desktop desktop, DeviceAccess dev
     : languages_(std::move(languages)),
       desktop_(std::move(desktop)),
       messages_(registerShellMessages()),
+      settingsWindow_(*this, languages_),
       devices_(std::move(devices)),
       deviceList_(*this, *this, slots_, *devices_.backend, devices_.folders)
 {
@@ -101,6 +102,9 @@ void CMainWnd::addRoutes()
     router_.clicks.addName(QStringLiteral("minbtn"), [this](const ui::Notification&, int) { minimize(); });
     router_.clicks.addName(QStringLiteral("maxbtn"), [this](const ui::Notification&, int) { maximize(); });
     router_.clicks.addName(QStringLiteral("restorebtn"), [this](const ui::Notification&, int) { restore(); });
+    router_.clicks.addName(QStringLiteral("setbtn"), [this](const ui::Notification&, int) {
+        settingsWindow_.open(SettingsWindowLink::Placement::BesideMainWindow);
+    });
     router_.clicks.addName(QStringLiteral("device_select_prev"),
                            [this](const ui::Notification&, int) { deviceList_.selector().selectPrevious(); });
     router_.clicks.addName(QStringLiteral("device_select_next"),
@@ -194,6 +198,7 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         return devices_.simulatedPlug(wParam, lParam);
     } else if (message == WM_LANGUAGE_RELOAD_MSG) {
         applyLanguage(static_cast<int>(wParam));
+    } else if (settingsWindow_.handleMessage(message, wParam, lParam)) {
     } else if (message == ui::kTrayIconMessage) {
         if (lParam == ui::kTrayLeftButtonUp) {
             onTrayLeftClick();
@@ -297,12 +302,14 @@ void CMainWnd::applyLanguage(int index)
     }
     repaint();
     if (aboutWnd_ != nullptr) aboutWnd_->sendMessage(WM_LANGUAGE_RELOAD_MSG, 0);
+    settingsWindow_.languageChanged();
     relayout();
 }
 
 void CMainWnd::closeChildWindows()
 {
     if (aboutWnd_ != nullptr) aboutWnd_->close(0);
+    settingsWindow_.close();
 }
 
 void CMainWnd::restoreWindow()
@@ -381,6 +388,8 @@ void CMainWnd::onMenuCommand(const ui::MenuItemInfo& item)
         exitProgram();
     } else if (item.name == u"about_menu") {
         openAboutWindow();
+    } else if (item.name == u"setwnd_menu") {
+        settingsWindow_.open(SettingsWindowLink::Placement::Centred);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "shell/device_list.h"
 #include "shell/language_settings.h"
 #include "shell/notification_router.h"
+#include "shell/settings_window_link.h"
 #include "shell/shell_messages.h"
 #include "shell/worker_slots.h"
 #include "ui/tray_icon.h"
@@ -83,6 +84,7 @@ public:
     int languageIndex() const { return languageIndex_; }
     QSize screenSize() const { return screenSize_; }
     bool isAboutWindowOpen() const { return aboutWnd_ != nullptr; }
+    SettingsWindowLink& settingsWindow() { return settingsWindow_; }
     const ShellMessages& messages() const { return messages_; }
     NotificationRouter& router() { return router_; }
     WorkerSlots& workers() { return workers_; }
@@ -124,6 +126,7 @@ private:
     NotificationRouter router_;
     ui::TrayIcon tray_;
     CAboutWnd* aboutWnd_ = nullptr;
+    SettingsWindowLink settingsWindow_;
 
     // Declared before the threads and the device list that use them, so that they go last.
     DeviceAccess devices_;

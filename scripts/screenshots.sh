@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Pictures of the main window, a message box and the About window at 96 and 144 dpi, drawn
-# offscreen from the shipped skins, into screenshots/ (or the folder given). Builds into build/.
+# Pictures of the main window, a message box and the About window, and of the keyboard page (its
+# key picture, the profile functions and the settings page) at 96 and 144 dpi, drawn offscreen
+# from the shipped skins, into screenshots/ (or the folder given). Builds into build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 output=${1:-"$root/screenshots"}
@@ -11,3 +12,4 @@ runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 chmod 700 "$runtime"
 XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen "$root/build/bin/shell_screenshots" "$output"
+XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen "$root/build/bin/device_page_screenshots" "$output"

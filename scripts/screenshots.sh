@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Pictures of the main window, a message box and the About window at 96 and 144 dpi, and of the
-# settings window against a local update service (an update offered, a download half way, then
-# done; also in Chinese), drawn offscreen from the shipped skins, into screenshots/ (or the folder
-# given). Builds into build/.
+# Pictures of the main window, a message box and the About window, of the keyboard page (its key
+# picture, the profile functions and the settings page) at 96 and 144 dpi, and of the settings
+# window against a local update service (an update offered, a download half way, then done; also
+# in Chinese), drawn offscreen from the shipped skins, into screenshots/ (or the folder given).
+# Builds into build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 output=${1:-"$root/screenshots"}
@@ -14,3 +15,4 @@ trap 'rm -rf "$runtime"' EXIT
 chmod 700 "$runtime"
 XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen "$root/build/bin/shell_screenshots" "$output"
 XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen "$root/build/bin/online_screenshots" "$output"
+XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen "$root/build/bin/device_page_screenshots" "$output"

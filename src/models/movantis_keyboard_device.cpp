@@ -63,6 +63,12 @@ void CMovantisKeyboardDevice::SetKeyList(std::vector<KeyEntry> keys)
     document_.setKeyList(keys_);
 }
 
+void CMovantisKeyboardDevice::SetSystemSettings(const SystemStages& stages)
+{
+    systemSettings_ = stages;
+    document_.setSystemStages(stages);
+}
+
 void CMovantisKeyboardDevice::ReadDeviceTables()
 {
     CommandChannel& channel = commandChannel();

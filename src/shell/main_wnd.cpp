@@ -7,6 +7,7 @@
 #include "platform/debug_log.h"
 #include "platform/registered_messages.h"
 #include "platform/window_messenger.h"
+#include "profiles/page/device_profile_ui.h"
 #include "shell/about_wnd.h"
 #include "shell/device_pages/device_page_ui.h"
 #include "shell/device_scan.h"
@@ -50,7 +51,6 @@ constexpr int kTrayMenuDelayMs = 10;
 constexpr const char* kAccessDeniedTextKey = "device_access_denied_text";
 // The key editor's buttons that stay enabled while an edit is open.
 constexpr const char16_t* kKeyEditButtons[] = {u"key_butt_keysave", u"key_butt_keycancel", u"key_butt_prosave"};
-constexpr const char* kProfileListControl = "device_profile_combo";
 
 }  // namespace
 
@@ -111,6 +111,8 @@ void CMainWnd::addRoutes()
                            [this](const ui::Notification&, int) { deviceList_.selector().selectNext(); });
     router_.options.addName(QStringLiteral("device_select"),
                             [this](const ui::Notification& notification, int) { onDeviceSelected(notification); });
+    profileCommands_.addRoutes(router_);
+    settingsCommands_.addRoutes(router_);
 }
 
 void CMainWnd::initWindow()
@@ -221,6 +223,8 @@ void CMainWnd::onTimer(int id)
         repaint();
     } else if (id == kTrayMenuTimer) {
         showTrayMenu();
+    } else if (id == ProfileCommands::kProfileSwitchTimer) {
+        profileCommands_.switchProfile();
     }
 }
 
@@ -418,9 +422,7 @@ void CMainWnd::setEditState(bool lockSelector, bool clean)
     }
     if (lockSelector) {
         if (ui::Control* selector = findControl(QStringLiteral("device_select_layout"))) selector->setEnabled(clean);
-        if (page != nullptr) {
-            if (ui::Control* profiles = page->findControl(QString::fromLatin1(kProfileListControl))) profiles->setEnabled(clean);
-        }
+        if (CDeviceProfileUI* profiles = page != nullptr ? page->profileControl() : nullptr) profiles->setEnabled(clean);
     }
     editClean_ = clean;
 }

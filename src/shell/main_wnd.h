@@ -7,6 +7,8 @@
 #include "shell/device_list.h"
 #include "shell/language_settings.h"
 #include "shell/notification_router.h"
+#include "shell/profile_commands.h"
+#include "shell/settings_commands.h"
 #include "shell/settings_window_link.h"
 #include "shell/shell_messages.h"
 #include "shell/worker_slots.h"
@@ -89,6 +91,7 @@ public:
     NotificationRouter& router() { return router_; }
     WorkerSlots& workers() { return workers_; }
     DeviceList& deviceList() { return deviceList_; }
+    const DeviceFolders& folders() const { return devices_.folders; }
 
 protected:
     void initWindow() override;
@@ -141,6 +144,8 @@ private:
     CDeviceHook deviceHook_;
     bool captureScopeNoticeShown_ = false;
     bool editClean_ = false;
+    ProfileCommands profileCommands_{*this};
+    SettingsCommands settingsCommands_{*this};
 
     int controlLightEnabled_ = 1;
     int displayDpi_ = 96;

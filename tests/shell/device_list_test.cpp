@@ -6,6 +6,7 @@
 
 #include "../device/fixtures/fake_hid_backend.h"
 #include "controls/device_option_ui.h"
+#include "profiles/page/device_profile_ui.h"
 #include "shell/device_pages/device_page_ui.h"
 #include "platform/registered_messages.h"
 #include "platform/window_messenger.h"
@@ -173,11 +174,12 @@ TEST_F(DeviceListTest, KeyboardEventsAreFollowedOnEitherLink)
         };
         EXPECT_TRUE(settingsReadAfter(0x0401));
 
-        ProfileList& profiles = window->deviceList().pageOf(keyboardDevice())->profileList();
+        CDeviceProfileUI& profiles = *window->deviceList().pageOf(keyboardDevice())->profileControl();
         ASSERT_TRUE(profiles.addProfile());
-        const int added = static_cast<int>(profiles.entries().size()) - 1;
-        ASSERT_TRUE(profiles.selectProfile(added));
-        const std::string reloaded = profiles.entries()[static_cast<size_t>(added)].id + ".Json";
+        const int added = profiles.list().profileCount() - 1;
+        profiles.selectProfile(added, false);
+        ASSERT_EQ(profiles.list().currentIndex(), added);
+        const std::string reloaded = profiles.list().entries()[static_cast<size_t>(added)].id + ".Json";
         EXPECT_FALSE(keyboardDevice()->ProfilePath().ends_with(reloaded));
         EXPECT_TRUE(settingsReadAfter(0x0402));
         EXPECT_TRUE(keyboardDevice()->ProfilePath().ends_with(reloaded)) << keyboardDevice()->ProfilePath();

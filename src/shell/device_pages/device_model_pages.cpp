@@ -5,6 +5,7 @@
 #include "controls/mp_device_power_ui.h"
 #include "models/device_type_tables.h"
 #include "models/movantis_keyboard_device.h"
+#include "profiles/page/device_profile_ui.h"
 #include "shell/device_pages/device_page_ui.h"
 #include "ui/control_factory.h"
 #include "ui/window.h"
@@ -41,6 +42,7 @@ std::unique_ptr<ControlClass> buildAs(ui::Window& window, const QString& skin, u
 void registerDevicePageClasses()
 {
     registerDeviceControlClasses();
+    registerDeviceProfileClass();
     for (const char* className : {CDevicePageUI::kKeyboardClass, CDevicePageUI::kBaseClass}) {
         const QString name = QLatin1String(className);
         ui::ControlFactory::instance().registerClass(name, [name] { return std::make_unique<CDevicePageUI>(name); });

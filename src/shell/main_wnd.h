@@ -58,6 +58,10 @@ public:
 
     // Builds the window from "XML_MAIN" at 800 x 572, hidden; the restore routine shows it.
     ui::SkinResult create();
+    // Called before create(): the end of the device scan's first pass, and the devices it finds,
+    // leave the window hidden in the tray (minimised on a desktop without one) instead of showing
+    // it. A second start, a device plugged in later and the tray icon show it as usual.
+    void startInTray() { startingInTray_ = true; }
 
     // Chooses the dpi for the window's monitor and scales every window to it, the main window at
     // 1000 x 640 skin pixels, centred.
@@ -143,6 +147,7 @@ private:
     // The input hooks for key capture and macro recording; its end removes them.
     CDeviceHook deviceHook_;
     bool captureScopeNoticeShown_ = false;
+    bool startingInTray_ = false;
     bool editClean_ = false;
     ProfileCommands profileCommands_{*this};
     SettingsCommands settingsCommands_{*this};

@@ -8,6 +8,7 @@
 #include "controls/device_option_ui.h"
 #include "profiles/page/device_profile_ui.h"
 #include "shell/device_pages/device_page_ui.h"
+#include "platform/debug_log.h"
 #include "platform/registered_messages.h"
 #include "platform/window_messenger.h"
 #include "shell/simulation_plug_message.h"
@@ -108,6 +109,31 @@ TEST_F(DeviceListTest, ReceiverShowsTheKeyboardWhileItAnswersAndTheCableTakesOve
     plugAndSynchronise(sim::Link::Wired, sim::Link::Wired);
     EXPECT_EQ(keyboardDevice(), device);
     EXPECT_EQ(window->activeDevice(), device);
+}
+
+// Started with the desktop session, the program stays in the tray while the first pass of its scan
+// finds the keyboard (minimised where there is no tray); a second start brings the window up.
+TEST_F(DeviceListTest, StartInTrayKeepsTheWindowDownThroughTheFirstPass)
+{
+    for (const bool tray : {true, false}) {
+        SCOPED_TRACE(tray ? "with a tray" : "without a tray");
+        simulation = std::make_shared<KeyboardSimulation>(SimulatedLinks{true, false});
+        DebugLogCapture log;
+        makeWindow(KeyboardSimulation::deviceAccess(simulation), tray);
+        window->startInTray();
+        ASSERT_TRUE(window->create().ok());
+        ASSERT_TRUE(test::processEventsUntil([&] { return log.contains("main window started in the tray"); }));
+        EXPECT_TRUE(log.contains("添加一个键盘设备"));
+        EXPECT_FALSE(log.contains("main window restored"));
+        EXPECT_EQ(window->isVisible(), !tray);
+        EXPECT_EQ(window->isMinimized(), !tray);
+
+        window->sendMessage(static_cast<int>(window->messages().instance), 0, 1);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_TRUE(log.contains("main window restored"));
+        window.reset();
+    }
 }
 
 TEST_F(DeviceListTest, RemovingTheSelectedDeviceSelectsTheOther)

@@ -2,6 +2,9 @@
 
 #include "profiles/json_file.h"
 #include "profiles/json_value_access.h"
+#include "platform/debug_log.h"
+#include "platform/record_id.h"
+#include "platform/stored_json.h"
 
 namespace norvane {
 namespace {
@@ -60,9 +63,27 @@ void CBasicProfiledata::setLightConfigPath(const std::string& path)
     lightConfigPath_ = path;
 }
 
+Json::Value CBasicProfiledata::defaultSection()
+{
+    Json::Value defaults = readjsonFile(defaultProfilePath_);
+    Json::Value* devices = lookUpMember(defaults, "Device");
+    Json::Value* section = devices == nullptr ? nullptr : lookUpElement(*devices, deviceIndex_);
+    return section == nullptr ? Json::Value() : std::move(*section);
+}
+
 Json::Value CBasicProfiledata::loadSection(const std::string& path)
 {
-    Json::Value file = readjsonFile(path);
+    // The default file is the program's own data: read, never rebuilt or reported as the user's.
+    const bool userFile = path != defaultProfilePath_;
+    StoredJson stored = userFile ? readUserJson(path) : readStoredJson(path);
+    if (stored.state == StoredFileState::Unreadable) {
+        // The user's profile stays as it is on disk for the rest of the run; the document works on
+        // the defaults in memory.
+        if (userFile) unreadablePaths_.insert(path);
+        return defaultSection();
+    }
+    unreadablePaths_.erase(path);
+    Json::Value& file = stored.value;
     Json::Value* devices = lookUpMember(file, "Device");
     Json::Value* section = devices == nullptr ? nullptr : lookUpElement(*devices, deviceIndex_);
     if (section != nullptr && !section->isNull()) {
@@ -72,14 +93,13 @@ Json::Value CBasicProfiledata::loadSection(const std::string& path)
         return taken;
     }
 
-    // Rebuild the profile from the factory section; the file's other members are kept.
-    Json::Value defaults = readjsonFile(defaultProfilePath_);
-    Json::Value* defaultDevices = lookUpMember(defaults, "Device");
-    Json::Value* defaultSection =
-        defaultDevices == nullptr ? nullptr : lookUpElement(*defaultDevices, deviceIndex_);
-    Json::Value rebuilt = defaultSection == nullptr ? Json::Value() : *defaultSection;
-    writableElement(writableMember(file, "Device"), deviceIndex_) = rebuilt;
-    writejsonFile(path, file);
+    // Rebuild the profile from the factory section; the file's other members are kept (a damaged
+    // file has been kept aside by the reader).
+    Json::Value rebuilt = defaultSection();
+    if (userFile) {
+        writableElement(writableMember(file, "Device"), deviceIndex_) = rebuilt;
+        writejsonFile(path, file);
+    }
     return rebuilt;
 }
 
@@ -111,9 +131,22 @@ void CBasicProfiledata::saveOther(const std::string& path)
     lendDeviceSection(otherSectionTree_, path);
 }
 
+bool CBasicProfiledata::mayWrite(const std::string& path) const
+{
+    if (!unreadablePaths_.contains(path)) return true;
+    debugLogf("profile %s was not read, so it is not written either", path.c_str());
+    return false;
+}
+
 void CBasicProfiledata::lendDeviceSection(Json::Value& section, const std::string& path)
 {
-    Json::Value file = readjsonFile(path);
+    if (!mayWrite(path)) return;
+    StoredJson stored = readUserJson(path);
+    if (stored.state == StoredFileState::Unreadable) {
+        unreadablePaths_.insert(path);
+        return;
+    }
+    Json::Value& file = stored.value;
     // The section is lent to the file's tree for the write instead of copied into it (a full
     // profile holds over a thousand values).
     Json::Value& slot = writableElement(writableMember(file, "Device"), deviceIndex_);
@@ -124,12 +157,12 @@ void CBasicProfiledata::lendDeviceSection(Json::Value& section, const std::strin
 
 void CBasicProfiledata::writeWholeFile(const Json::Value& value, const std::string& path)
 {
-    writejsonFile(path, value);
+    if (mayWrite(path)) writejsonFile(path, value);
 }
 
 const Json::Value& CBasicProfiledata::loadLightConfig(const std::string& path)
 {
-    lightConfigTree_ = readjsonFile(path);
+    lightConfigTree_ = readUserJson(path).value;
     return lightConfigTree_;
 }
 
@@ -289,11 +322,11 @@ std::vector<LightEffectStep> CBasicProfiledata::lightEffectList()
     const Json::Value& library = fileMember(lightConfigTree_, "LightInfo");
     const Json::Value& entry =
         fileElement(fileElement(library, deviceIndex_), cachedLightInfo_.selectItem);
-    const Json::Value& guid = fileMember(entry, "Guid");
-    if (!guid.isString() || guid.asString().empty()) return {};
-
-    // The effect file lies in the working directory, named after the effect's Guid.
-    const Json::Value effect = readjsonFile(guid.asString() + ".light");
+    const std::string guid = readText(fileMember(entry, "Guid"));
+    // The effect file lies in the working directory, named after the effect's Guid; an id that
+    // could name a file anywhere else names none.
+    if (!isUsableRecordId(guid)) return {};
+    const Json::Value effect = readjsonFile(guid + ".light");
     const Json::Value& steps = fileMember(effect, "LEDEffectList");
     if (!steps.isArray()) return {};
     std::vector<LightEffectStep> result;

@@ -4,6 +4,7 @@
 
 #include <json/value.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,15 @@ public:
     void setDeviceIndex(Json::ArrayIndex index) { deviceIndex_ = index; }
 
     // Reads the device section of the file into the section tree. A file without the section
-    // (missing, unreadable, malformed or too short) gets the default file's section written into
-    // it. Returns the section tree.
+    // (missing, damaged or too short) gets the default file's section written into it; a damaged
+    // file is kept aside first. A file that exists but cannot be read is left as it is: the tree
+    // holds the default section, and the document never writes that file (until a later load
+    // reads it). Returns the section tree.
     const Json::Value& load(const std::string& path);
     // The same into the second tree.
     const Json::Value& loadOther(const std::string& path);
 
+    // Writing leaves alone a file that cannot be read, or could not when it was loaded.
     virtual void save();
     // Replaces "Device"[device index] of the file and keeps everything else in it.
     virtual void writeDeviceSection(const Json::Value& section, const std::string& path);
@@ -67,6 +71,8 @@ protected:
 
 private:
     Json::Value loadSection(const std::string& path);
+    Json::Value defaultSection();
+    bool mayWrite(const std::string& path) const;
     // writeDeviceSection with a section that is given back unchanged.
     void lendDeviceSection(Json::Value& section, const std::string& path);
     static std::vector<KeyEntry> readKeyList(Json::Value& section, std::vector<KeyEntry>& cache);
@@ -78,6 +84,9 @@ private:
     Json::ArrayIndex deviceIndex_ = 0;
     Json::Value otherSectionTree_;
     Json::Value lightConfigTree_;
+    // Files that could not be read when loaded: what the document holds for them is not their
+    // content, so writing it would lose the user's data.
+    std::set<std::string> unreadablePaths_;
 
     // Last results: the list getters fall back to them, and the light effect follows the cached mode.
     LightInfo cachedLightInfo_;

@@ -2,6 +2,7 @@
 // the arrival and removal handlers, the link switch, the selector and the keyboard's own
 // synchronisation, on the shipped skins.
 #include "device_window_test.h"
+#include "notice_collector.h"
 
 #include "../device/fixtures/fake_hid_backend.h"
 #include "controls/device_option_ui.h"
@@ -207,22 +208,12 @@ TEST_F(DeviceListTest, AnInterfaceTheUserMayNotOpenIsExplainedOnce)
     auto backend = std::make_shared<testing::FakeHidBackend>();
     backend->add("fake:/hidraw1#vid_320f&pid_5055&mi_01&col04", 0x320F, 0x5055, sim::vendorInterfaceDescriptor()).openError =
         HidOpenError::PermissionDenied;
-    std::vector<QString> shownTexts;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        for (ui::Window* open : ui::Window::allWindows()) {
-            if (auto* box = dynamic_cast<CMsgWnd*>(open); box != nullptr && box->isRunningModal()) {
-                shownTexts.push_back(box->findControl(QStringLiteral("MessageText"))->rawText());
-                box->close();
-            }
-        }
-    });
-    answer.start(10);
+    const test::NoticeCollector notices;
     openWindow(DeviceAccess{backend, nullptr, {}, {}});
-    ASSERT_TRUE(test::processEventsUntil([&] { return !shownTexts.empty(); }));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !notices.texts().empty(); }));
     // The scan's next pass (a second later) meets the same node.
     test::processEventsUntil([] { return false; }, 1300);
-    EXPECT_EQ(shownTexts, std::vector<QString>{QStringLiteral("device_access_denied_text")});
+    EXPECT_EQ(notices.texts(), std::vector<QString>{QStringLiteral("device_access_denied_text")});
     EXPECT_EQ(connectedItems(), 0);
 }
 
@@ -246,9 +237,15 @@ TEST_F(DeviceListTest, PlugCommandsReachOnlyAProgramThatSimulates)
     EXPECT_EQ(sendPlug(kSimulatedPlug, kSimulatedCable), kSimulatedPlugDone);
     EXPECT_TRUE(keyboard().isPlugged(sim::Link::Wired));
     EXPECT_TRUE(test::processEventsUntil([&] { return connectedItems() == 1; }));
+    // The profile key and event reports; a profile the keyboard lacks is refused.
+    EXPECT_EQ(sendPlug(kSimulatedOnboardProfile, 2), kSimulatedPlugDone);
+    EXPECT_EQ(keyboard().withMemory([](sim::KeyboardMemory& memory) { return memory.settings[0]; }), 2);
+    EXPECT_EQ(sendPlug(kSimulatedOnboardProfile, 4), kSimulatedPlugRefused);
+    EXPECT_EQ(sendPlug(kSimulatedEvent, 0x0401), kSimulatedPlugDone);
     EXPECT_EQ(sendPlug(kSimulatedUnplug, kSimulatedCable), kSimulatedPlugDone);
     EXPECT_TRUE(test::processEventsUntil([&] { return connectedItems() == 0; }));
-    EXPECT_EQ(sendPlug(2, kSimulatedCable), kSimulatedPlugRefused);
+    EXPECT_EQ(sendPlug(kSimulatedEvent, 0x0401), kSimulatedPlugRefused) << "nothing plugged in carries it";
+    EXPECT_EQ(sendPlug(9, kSimulatedCable), kSimulatedPlugRefused);
     EXPECT_EQ(sendPlug(kSimulatedPlug, 2), kSimulatedPlugRefused);
     EXPECT_FALSE(keyboard().isPlugged(sim::Link::Wired));
     window.reset();

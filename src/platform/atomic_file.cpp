@@ -107,7 +107,7 @@ bool processRuns(pid_t pid)
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes)
+bool writeFileAtomically(const std::string& path, std::string_view bytes, FileIdentity* written)
 {
     struct stat status {};
     const std::optional<std::string> target = writeTarget(path, status);
@@ -122,14 +122,16 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes)
         return false;
     }
     // A replaced file keeps its permission bits; a new one keeps those open() gave it.
-    bool done = (status.st_mode == 0 || ::fchmod(fd, status.st_mode & 07777) == 0) && writeAll(fd, bytes) &&
-                ::fsync(fd) == 0;
-    done = (::close(fd) == 0) && done;
-    done = done && ::rename(temporaryPath.c_str(), target->c_str()) == 0;
+    const bool done = (status.st_mode == 0 || ::fchmod(fd, status.st_mode & 07777) == 0) && writeAll(fd, bytes) &&
+                      ::fsync(fd) == 0 && ::rename(temporaryPath.c_str(), target->c_str()) == 0;
     if (!done) {
         debugLogf("write %s: failed (errno %d)", path.c_str(), errno);
         ::unlink(temporaryPath.c_str());
+    } else if (written != nullptr) {
+        // Still open, so the identity is that of this very file (the rename changed its times).
+        *written = fileIdentity(fd).value_or(FileIdentity{});
     }
+    ::close(fd);
     return done;
 }
 

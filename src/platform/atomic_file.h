@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/stored_file.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,8 +15,9 @@ namespace norvane {
 // holds the temporary file). The target must be a regular file or not exist yet (a dangling link
 // thus creates its target); anything else (a device, a folder, a FIFO, a loop of links) is refused
 // and logged. A replaced file keeps its permission bits; a new one gets 0644 less the umask, never
-// more. The target's folder must exist.
-bool writeFileAtomically(const std::string& path, std::string_view bytes);
+// more. The target's folder must exist. When written is given, it gets the identity of the file
+// written (as it is after the rename).
+bool writeFileAtomically(const std::string& path, std::string_view bytes, FileIdentity* written = nullptr);
 
 // Whether the file name is that of the temporary file of writeFileAtomically (".NAME.tmp-PID-N").
 bool isAtomicWriteTemporary(std::string_view fileName);

@@ -51,6 +51,12 @@ std::optional<std::int64_t> readExactInteger(const Json::Value& value)
     return value.asInt64();
 }
 
+std::optional<std::uint64_t> readUnsigned(const Json::Value& value)
+{
+    if (!value.isNumeric() || !value.isUInt64()) return std::nullopt;
+    return value.asUInt64();
+}
+
 std::int64_t readClampedInteger(const Json::Value& value, std::int64_t lowest, std::int64_t highest)
 {
     std::int64_t number = 0;

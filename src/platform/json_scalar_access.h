@@ -27,6 +27,9 @@ std::string readText(const Json::Value& value);
 // range; empty for anything else.
 std::optional<std::int64_t> readExactInteger(const Json::Value& value);
 
+// The value when it is a whole number in 64-bit unsigned range; empty for anything else.
+std::optional<std::uint64_t> readUnsigned(const Json::Value& value);
+
 // A number clamped into [lowest, highest], reals truncated toward zero; anything that is not a
 // number (booleans included) and NaN read as 0 before clamping.
 std::int64_t readClampedInteger(const Json::Value& value, std::int64_t lowest, std::int64_t highest);

@@ -9,6 +9,17 @@
 namespace norvane {
 namespace {
 
+FileIdentity identityOf(const struct stat& status)
+{
+    FileIdentity identity;
+    identity.device = status.st_dev;
+    identity.inode = status.st_ino;
+    identity.size = status.st_size;
+    identity.modifiedNs = status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec;
+    identity.changedNs = status.st_ctim.tv_sec * 1'000'000'000LL + status.st_ctim.tv_nsec;
+    return identity;
+}
+
 StoredFileBytes withState(StoredFileState state, StoredFileFault fault = StoredFileFault::None, int error = 0)
 {
     StoredFileBytes result;
@@ -59,6 +70,20 @@ StoredFileBytes openChecked(const std::string& path, std::size_t maxSize, int& d
 
 }  // namespace
 
+std::optional<FileIdentity> fileIdentity(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return identityOf(status);
+}
+
+std::optional<FileIdentity> fileIdentity(int descriptor)
+{
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) return std::nullopt;
+    return identityOf(status);
+}
+
 std::string_view describeStoredFileFault(StoredFileFault fault)
 {
     switch (fault) {
@@ -100,10 +125,13 @@ StoredFileBytes readStoredFile(const std::string& path, std::size_t maxSize)
         if (count == 0) break;
         total += static_cast<std::size_t>(count);
     }
+    // Taken after the read: a change made while reading shows as a new identity next time.
+    const std::optional<FileIdentity> identity = fileIdentity(descriptor);
     ::close(descriptor);
     if (result.state != StoredFileState::Read) return result;
     if (total > maxSize) return withState(StoredFileState::Unreadable, StoredFileFault::TooBig);
     bytes.resize(total);
+    if (identity) result.identity = *identity;
     return result;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,11 +39,29 @@ std::string_view describeStoredFileFault(StoredFileFault fault);
 // hostile file, or a link to an endless device, from exhausting memory.
 inline constexpr std::size_t kMaxStoredFileSize = 16 * 1024 * 1024;
 
+// What tells one version of a file from another: a write renamed over it brings a new inode, and
+// a write in place changes its size or its times (kept to the nanosecond).
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of the file at path (a link followed); none when it cannot be looked at.
+std::optional<FileIdentity> fileIdentity(const std::string& path);
+// The identity of an open file.
+std::optional<FileIdentity> fileIdentity(int descriptor);
+
 struct StoredFileBytes {
     StoredFileState state = StoredFileState::Missing;
     StoredFileFault fault = StoredFileFault::None;
     std::string bytes;  // the whole file when state is Read
     int error = 0;      // the system's error number when opening or reading failed, else 0
+    FileIdentity identity;  // of the file read, when state is Read
 };
 
 // Reads the whole file at path. Only regular files are read (a link to one is followed); anything

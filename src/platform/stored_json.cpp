@@ -66,7 +66,9 @@ StoredJson readStoredJson(const std::string& path, JsonShape shape)
         result.error = file.error;
         return result;
     }
-    return parseStoredJson(std::move(file.bytes), shape);
+    StoredJson result = parseStoredJson(std::move(file.bytes), shape);
+    result.identity = file.identity;
+    return result;
 }
 
 StoredJson readUserJson(const std::string& path)

@@ -24,6 +24,7 @@ struct StoredJson {
     Json::Value value;  // the document when state is Read, else null
     std::string bytes;  // the text as read (kept for a damaged file's copy)
     int error = 0;      // the system's error number when opening or reading failed, else 0
+    FileIdentity identity;  // of the file read, when it could be read
 };
 
 // No stored document nests near this deep (a profile: six levels); it keeps a hostile file from

@@ -58,6 +58,13 @@ void CBasicProfiledata::setDefaultProfilePath(const std::string& path)
     if (!path.empty()) defaultProfilePath_ = path;
 }
 
+void CBasicProfiledata::setDeviceIndex(Json::ArrayIndex index)
+{
+    // The kept file has its hole at the old index.
+    if (index != deviceIndex_) current_.path.clear();
+    deviceIndex_ = index;
+}
+
 void CBasicProfiledata::setLightConfigPath(const std::string& path)
 {
     lightConfigPath_ = path;
@@ -71,8 +78,9 @@ Json::Value CBasicProfiledata::defaultSection()
     return section == nullptr ? Json::Value() : std::move(*section);
 }
 
-Json::Value CBasicProfiledata::loadSection(const std::string& path)
+Json::Value CBasicProfiledata::loadSection(const std::string& path, FileCache* cache)
 {
+    if (cache != nullptr) cache->path.clear();
     // The default file is the program's own data: read, never rebuilt or reported as the user's.
     const bool userFile = path != defaultProfilePath_;
     StoredJson stored = userFile ? readUserJson(path) : readStoredJson(path);
@@ -87,9 +95,10 @@ Json::Value CBasicProfiledata::loadSection(const std::string& path)
     Json::Value* devices = lookUpMember(file, "Device");
     Json::Value* section = devices == nullptr ? nullptr : lookUpElement(*devices, deviceIndex_);
     if (section != nullptr && !section->isNull()) {
-        // Taken out of the file's tree, which goes away, rather than copied.
+        // Taken out of the file's tree rather than copied; the rest of the tree is kept for saving.
         Json::Value taken;
         taken.swap(*section);
+        if (cache != nullptr && userFile) *cache = FileCache{path, stored.identity, std::move(file), true};
         return taken;
     }
 
@@ -105,13 +114,16 @@ Json::Value CBasicProfiledata::loadSection(const std::string& path)
 
 const Json::Value& CBasicProfiledata::load(const std::string& path)
 {
-    sectionTree_ = loadSection(path);
+    // Loading again the profile this document has just read or saved, and not changed since, finds
+    // it as it is: the file has kept the identity it had then.
+    const bool unchanged = current_.path == path && current_.sectionUnchanged && fileIdentity(path) == current_.identity;
+    if (!unchanged) sectionTree_ = loadSection(path, &current_);
     return sectionTree_;
 }
 
 const Json::Value& CBasicProfiledata::loadOther(const std::string& path)
 {
-    otherSectionTree_ = loadSection(path);
+    otherSectionTree_ = loadSection(path, nullptr);
     return otherSectionTree_;
 }
 
@@ -131,6 +143,12 @@ void CBasicProfiledata::saveOther(const std::string& path)
     lendDeviceSection(otherSectionTree_, path);
 }
 
+Json::Value& CBasicProfiledata::sectionTree()
+{
+    current_.sectionUnchanged = false;
+    return sectionTree_;
+}
+
 bool CBasicProfiledata::mayWrite(const std::string& path) const
 {
     if (!unreadablePaths_.contains(path)) return true;
@@ -141,18 +159,31 @@ bool CBasicProfiledata::mayWrite(const std::string& path) const
 void CBasicProfiledata::lendDeviceSection(Json::Value& section, const std::string& path)
 {
     if (!mayWrite(path)) return;
-    StoredJson stored = readUserJson(path);
-    if (stored.state == StoredFileState::Unreadable) {
-        unreadablePaths_.insert(path);
-        return;
+    // The rest of the file as this document last read or wrote it, while the file is still that
+    // version; otherwise as the file holds it now.
+    if (current_.path != path || fileIdentity(path) != current_.identity) {
+        StoredJson stored = readUserJson(path);
+        if (stored.state == StoredFileState::Unreadable) {
+            unreadablePaths_.insert(path);
+            current_.path.clear();
+            return;
+        }
+        current_ = FileCache{path, stored.identity, std::move(stored.value), false};
     }
-    Json::Value& file = stored.value;
     // The section is lent to the file's tree for the write instead of copied into it (a full
     // profile holds over a thousand values).
-    Json::Value& slot = writableElement(writableMember(file, "Device"), deviceIndex_);
+    Json::Value& slot = writableElement(writableMember(current_.rest, "Device"), deviceIndex_);
     slot.swap(section);
-    writejsonFile(path, file);
+    FileIdentity written;
+    const bool stored = storeJsonFile(path, current_.rest, &written);
     slot.swap(section);
+    slot = Json::Value();
+    if (!stored) {
+        current_.path.clear();
+        return;
+    }
+    current_.identity = written;
+    current_.sectionUnchanged = &section == &sectionTree_;
 }
 
 void CBasicProfiledata::writeWholeFile(const Json::Value& value, const std::string& path)
@@ -168,7 +199,7 @@ const Json::Value& CBasicProfiledata::loadLightConfig(const std::string& path)
 
 Json::Value* CBasicProfiledata::presentSection(const char* name)
 {
-    Json::Value* section = lookUpMember(sectionTree_, name);
+    Json::Value* section = lookUpMember(sectionTree(), name);
     return section == nullptr || section->isNull() ? nullptr : section;
 }
 
@@ -201,13 +232,13 @@ void CBasicProfiledata::writeKeyList(Json::Value& section, const std::vector<Key
 
 std::vector<KeyEntry> CBasicProfiledata::keyList()
 {
-    return readKeyList(sectionTree_, cachedKeyList_);
+    return readKeyList(sectionTree(), cachedKeyList_);
 }
 
 void CBasicProfiledata::setKeyList(const std::vector<KeyEntry>& keys)
 {
     cachedKeyList_ = keys;
-    writeKeyList(sectionTree_, keys);
+    writeKeyList(sectionTree(), keys);
 }
 
 std::vector<KeyEntry> CBasicProfiledata::otherKeyList()
@@ -255,7 +286,7 @@ void CBasicProfiledata::setLightInfo(const LightInfo& info)
     section["ZZCCLedMode"] = info.zzccLedMode;
     section["CustomGroup"] = info.customGroup;
     section["OldLedmode"] = info.oldLedMode;
-    writableMember(sectionTree_, "LightInfo") = section;
+    writableMember(sectionTree(), "LightInfo") = section;
     // The tree now holds this record, so the selected light effect follows it.
     cachedLightInfo_ = info;
 }
@@ -289,7 +320,7 @@ void CBasicProfiledata::setAudioLightInfo(const AudioLightInfo& info)
     section["FgColorB"] = info.fgColorB;
     section["7ColorFlags"] = info.sevenColorFlags != 0 ? 1 : 0;
     section["ColorTypeFlags"] = info.colorTypeFlags != 0 ? 1 : 0;
-    writableMember(sectionTree_, "AudioLightInfo") = section;
+    writableMember(sectionTree(), "AudioLightInfo") = section;
 }
 
 std::vector<LightListEntry> CBasicProfiledata::lightList()

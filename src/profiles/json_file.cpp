@@ -3,33 +3,12 @@
 #include "platform/atomic_file.h"
 #include "platform/debug_log.h"
 #include "platform/stored_json.h"
-
-#include <json/writer.h>
+#include "profiles/styled_json_text.h"
 
 #include <exception>
 #include <string_view>
 
 namespace norvane {
-namespace {
-
-// The line ends a text-mode stream writes on the original's system, so files stay byte-compatible.
-std::string withCrLfLineEnds(std::string_view text)
-{
-    std::string result;
-    result.reserve(text.size() + text.size() / 16);
-    for (size_t start = 0; start < text.size();) {
-        const size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            result.append(text.substr(start));
-            break;
-        }
-        result.append(text.substr(start, end - start)).append("\r\n");
-        start = end + 1;
-    }
-    return result;
-}
-
-}  // namespace
 
 Json::Value readjsonFile(const std::string& path)
 {
@@ -39,7 +18,7 @@ Json::Value readjsonFile(const std::string& path)
     return std::move(stored.value);
 }
 
-bool storeJsonFile(const std::string& path, const Json::Value& value)
+bool storeJsonFile(const std::string& path, const Json::Value& value, FileIdentity* written)
 {
     const StoredFileBytes existing = probeStoredFile(path);
     if (existing.state == StoredFileState::Unreadable) {
@@ -49,8 +28,7 @@ bool storeJsonFile(const std::string& path, const Json::Value& value)
         return false;
     }
     try {
-        Json::StyledWriter writer;
-        return writeFileAtomically(path, withCrLfLineEnds(writer.write(value)));
+        return writeFileAtomically(path, styledJsonText(value), written);
     } catch (const std::exception&) {
         // Out of memory while laying out the text: the previous file stays, as for any failed write.
         debugLogf("write %s: no memory for the text", path.c_str());

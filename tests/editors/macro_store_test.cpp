@@ -141,6 +141,17 @@ TEST_F(MacroStoreTest, RenameRefusesBlankAndTakenNamesIgnoringCase)
     EXPECT_EQ(readText(path("a.mac")), "{}");  // macro files keep their own copy of the name
 }
 
+TEST_F(MacroStoreTest, NamesAreStoredAsUtf8Characters)
+{
+    MacroStore store = storeWith({"m"});
+    ASSERT_EQ(store.renameMacro(0, "é"), MacroStore::RenameResult::Renamed);
+    store.saveEvents(0, {});
+    for (const char* file : {"macro.config", "a.mac"}) {
+        const std::string bytes = readText(path(file));
+        EXPECT_NE(bytes.find("\"MacroName\" : \"é\""), std::string::npos) << bytes;
+    }
+}
+
 TEST_F(MacroStoreTest, DeleteMovesLaterMacrosDownAndRemovesOnlyItsFile)
 {
     MacroStore store = storeWith({"m0", "m1", "m2", "m3", "m4"});

@@ -5,6 +5,7 @@
 #include "unprivileged_user.h"
 
 #include <gtest/gtest.h>
+#include <json/writer.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -283,6 +284,30 @@ TEST_F(KeyboardProfiledataTest, SaveReplacesOnlyTheDeviceSectionAfterARename)
     document.save();
     EXPECT_EQ(profileFile()["profilename"].asString(), "Renamed");
     EXPECT_EQ(profileFile()["Device"][0], readjsonFile(folder.file("keyboard.Json"))["Device"][0]);
+}
+
+// The document keeps what it last read or wrote of the profile, and reads the file again once
+// anyone else has changed it, in place or by replacing it.
+TEST_F(KeyboardProfiledataTest, ProfileChangedByAnotherProgramIsReadAgain)
+{
+    document.load(folder.file("p.Json"));
+    document.setLightInfo(LightInfo{.light = 2});
+    document.save();
+    EXPECT_EQ(document.load(folder.file("p.Json"))["LightInfo"]["Light"].asInt(), 2);
+
+    Json::Value edited = profileFile();
+    edited["profilename"] = "Edited in place";
+    edited["Device"][0]["LightInfo"]["Light"] = 7;
+    writeBytes(folder.file("p.Json"), Json::StyledWriter().write(edited));
+    EXPECT_EQ(document.load(folder.file("p.Json"))["LightInfo"]["Light"].asInt(), 7);
+
+    edited["profilename"] = "Replaced";
+    writejsonFile(folder.file("p.Json"), edited);
+    document.setLightInfo(LightInfo{.light = 3});
+    document.save();
+    EXPECT_EQ(profileFile()["profilename"].asString(), "Replaced");
+    EXPECT_EQ(profileFile()["Device"][0]["LightInfo"]["Light"].asInt(), 3);
+    EXPECT_EQ(document.load(folder.file("p.Json"))["LightInfo"]["Light"].asInt(), 3);
 }
 
 TEST_F(KeyboardProfiledataTest, LoadingTheDefaultFileLeavesTheProfileUntilSave)

@@ -258,6 +258,19 @@ TEST_F(ProfileListTest, RenameRefusesBlankAndTakenNames)
     }
 }
 
+// Names in any script are stored as their UTF-8 characters, not as "\u" escapes.
+TEST_F(ProfileListTest, NamesAreStoredAsUtf8Characters)
+{
+    storeProfiles({{"Game", kIdA}}, 0);
+    list.initList();
+    ASSERT_EQ(list.renameProfile("配置"), ProfileRenameResult::Renamed);
+    for (const std::string& path : {listPath(), profilePath(kIdA)}) {
+        const std::string bytes = readBytes(path);
+        EXPECT_NE(bytes.find("\"profilename\" : \"配置\""), std::string::npos) << bytes;
+        EXPECT_EQ(bytes.find("\\u"), std::string::npos) << bytes;
+    }
+}
+
 TEST_F(ProfileListTest, RenameLeavesAnUnreadableProfileFileAlone)
 {
     storeProfiles({{"Game", kIdA}}, 0);

@@ -158,6 +158,7 @@ void CMainWnd::prepareWindow()
     startDeviceScan();
     setTimer(kDisplayScaleTimer, kDisplayScaleDelayMs);
     firstResize_ = true;
+    storedFileNotices_.start();
 }
 
 void CMainWnd::startDeviceScan()

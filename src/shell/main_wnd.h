@@ -11,6 +11,7 @@
 #include "shell/settings_commands.h"
 #include "shell/settings_window_link.h"
 #include "shell/shell_messages.h"
+#include "shell/stored_file_notices.h"
 #include "shell/worker_slots.h"
 #include "ui/tray_icon.h"
 #include "ui/window.h"
@@ -157,6 +158,8 @@ private:
     int languageIndex_ = -1;
     bool firstResize_ = false;
     QSize screenSize_;
+    // From the end of the preparation on, each user file the program cannot read is told once.
+    StoredFileNotices storedFileNotices_{*this, [this] { return displayDpi_; }};
 
     // Cleared when the window shuts down, so that messages of other programs still on their way
     // are dropped instead of reaching a window that is going away.

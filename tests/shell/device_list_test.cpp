@@ -262,9 +262,15 @@ TEST_F(DeviceListTest, PlugCommandsReachOnlyAProgramThatSimulates)
     EXPECT_EQ(sendPlug(kSimulatedPlug, kSimulatedCable), kSimulatedPlugDone);
     EXPECT_TRUE(keyboard().isPlugged(sim::Link::Wired));
     EXPECT_TRUE(test::processEventsUntil([&] { return connectedItems() == 1; }));
+    // The profile key and event reports; a profile the keyboard lacks is refused.
+    EXPECT_EQ(sendPlug(kSimulatedOnboardProfile, 2), kSimulatedPlugDone);
+    EXPECT_EQ(keyboard().withMemory([](sim::KeyboardMemory& memory) { return memory.settings[0]; }), 2);
+    EXPECT_EQ(sendPlug(kSimulatedOnboardProfile, 4), kSimulatedPlugRefused);
+    EXPECT_EQ(sendPlug(kSimulatedEvent, 0x0401), kSimulatedPlugDone);
     EXPECT_EQ(sendPlug(kSimulatedUnplug, kSimulatedCable), kSimulatedPlugDone);
     EXPECT_TRUE(test::processEventsUntil([&] { return connectedItems() == 0; }));
-    EXPECT_EQ(sendPlug(2, kSimulatedCable), kSimulatedPlugRefused);
+    EXPECT_EQ(sendPlug(kSimulatedEvent, 0x0401), kSimulatedPlugRefused) << "nothing plugged in carries it";
+    EXPECT_EQ(sendPlug(9, kSimulatedCable), kSimulatedPlugRefused);
     EXPECT_EQ(sendPlug(kSimulatedPlug, 2), kSimulatedPlugRefused);
     EXPECT_FALSE(keyboard().isPlugged(sim::Link::Wired));
     window.reset();

@@ -4,7 +4,7 @@
 
 namespace norvane::ctl {
 
-enum class ToolCommand { List, Info, SimulatedPlug, Help };
+enum class ToolCommand { List, Info, SimulatedPlug, SimulatedProfile, SimulatedEvent, Help };
 
 // Which links of the simulated keyboard are plugged in.
 enum class Simulation { Off, Wired, Receiver, Both };
@@ -15,6 +15,9 @@ struct ToolOptions {
     // "sim plug|unplug wired|receiver": what to do to which link of the program's simulated keyboard.
     bool plug = false;
     bool receiver = false;
+    // "sim profile N": the onboard profile the simulated keyboard's profile key switches to;
+    // "sim event CODE": the event code it reports.
+    unsigned value = 0;
 };
 
 // False with the reason in error when the arguments do not make a command line.

@@ -2,8 +2,14 @@
 
 namespace norvane::ctl {
 
-// Plugs the cable (or the receiver) of the simulated keyboard in or out of the program running
-// with --simulate, through its main window's endpoint. Fails when no such program runs.
+// Commands to the simulated keyboard of the program running with --simulate, through its main
+// window's endpoint. Each fails when no such program runs.
+
+// Plugs the cable (or the receiver) in or out.
 int runSimulatedPlug(bool plug, bool receiver);
+// Presses the keyboard's profile key: the onboard profile 0..3 becomes active.
+int runSimulatedProfileSwitch(unsigned profile);
+// Has the keyboard send an event report with this code.
+int runSimulatedEvent(unsigned code);
 
 }  // namespace norvane::ctl

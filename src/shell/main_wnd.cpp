@@ -12,6 +12,7 @@
 #include "shell/device_scan_messenger.h"
 #include "shell/display_scale.h"
 #include "shell/file_error.h"
+#include "shell/function_page_tabs.h"
 #include "shell/interface_fonts.h"
 #include "shell/msg_wnd.h"
 #include "shell/simulation_plug_message.h"
@@ -105,6 +106,8 @@ void CMainWnd::addRoutes()
                            [this](const ui::Notification&, int) { deviceList_.selector().selectNext(); });
     router_.options.addName(QStringLiteral("device_select"),
                             [this](const ui::Notification& notification, int) { onDeviceSelected(notification); });
+    addFunctionPageTabRoutes(router_, [this] { return activeDevice(); });
+    keyEditing_.addRoutes(router_);
 }
 
 void CMainWnd::initWindow()
@@ -186,6 +189,8 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         showAccessDeniedNotice();
     } else if (simulatedPlugMessage_ != 0 && message == static_cast<int>(simulatedPlugMessage_)) {
         return devices_.simulatedPlug(wParam, lParam);
+    } else if (message == WM_KEY_CAPTURE_MSG) {
+        keyEditing_.onKeyCaptureMessage(wParam);
     } else if (message == WM_LANGUAGE_RELOAD_MSG) {
         applyLanguage(static_cast<int>(wParam));
     } else if (message == ui::kTrayIconMessage) {

@@ -4,9 +4,11 @@
 #include "platform/message_endpoint.h"
 #include "shell/device_access.h"
 #include "shell/device_list.h"
+#include "shell/key_editing_commands.h"
 #include "shell/language_settings.h"
 #include "shell/notification_router.h"
 #include "shell/shell_messages.h"
+#include "shell/window_key_capture.h"
 #include "shell/worker_slots.h"
 #include "ui/tray_icon.h"
 #include "ui/window.h"
@@ -86,6 +88,7 @@ public:
     NotificationRouter& router() { return router_; }
     WorkerSlots& workers() { return workers_; }
     DeviceList& deviceList() { return deviceList_; }
+    KeyEditingCommands& keyEditing() { return keyEditing_; }
 
 protected:
     void initWindow() override;
@@ -128,6 +131,8 @@ private:
     // arrival and removal handlers while the scan waits for them.
     std::vector<InterfaceSlot> slots_;
     DeviceList deviceList_;
+    WindowKeyCapture keyCapture_;
+    KeyEditingCommands keyEditing_{*this, keyCapture_};
     // The id of the simulated plug command; 0 when the program runs on the hardware.
     uint32_t simulatedPlugMessage_ = 0;
     bool accessNoticeShown_ = false;

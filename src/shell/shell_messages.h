@@ -41,5 +41,8 @@ inline constexpr int WM_DEVICE_REMOVE_MSG = 3091;
 // From the device scan: an interface of a supported device is present but this user may not open
 // it (no udev rule installed yet).
 inline constexpr int WM_DEVICE_ACCESS_DENIED_MSG = ui::kUserMessage + 201;
+// To itself when the key editor's capture field gains (wParam 1) or loses (wParam 0) the focus:
+// starts or ends the key capture.
+inline constexpr int WM_KEY_CAPTURE_MSG = ui::kUserMessage + 30;
 
 }  // namespace norvane

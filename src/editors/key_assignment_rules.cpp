@@ -286,6 +286,17 @@ void resetFields(KeyAssignmentForm& form)
     form.hiddenModifiers = 0;
 }
 
+void presetKeyPage(KeyAssignmentForm& form, KeyCode code)
+{
+    if (code.code0 != kKeyboardKeyFunction) return;
+    KeyAssignmentForm shown = form;
+    showKeyboardKey(shown, code);
+    if (shown.category != kKeyboardKeyCategory) return;
+    form.keyRow = shown.keyRow;
+    form.modifierOption = shown.modifierOption;
+    form.hiddenModifiers = shown.hiddenModifiers;
+}
+
 const char* keyboardNameOfCode(KeyCode code)
 {
     for (const KeyFunctionRow& row : keyboardTable()) {

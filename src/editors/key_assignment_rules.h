@@ -90,6 +90,12 @@ KeyCode showAssignment(KeyAssignmentForm& form, KeyCode code, KeyCode defaultCod
 // interval of 50, a click count of 2 and one run of a macro.
 void resetFields(KeyAssignmentForm& form);
 
+// Names a keyboard code on the key page without showing it (the category stays): a key opened on
+// another function starts its key page at its factory key, so that choosing the key page keeps
+// the key doing what it did by default until another key is pressed. Codes of other types, and
+// the shortcuts of the combination page, leave the form as it is.
+void presetKeyPage(KeyAssignmentForm& form, KeyCode code);
+
 // The language key of the keyboard table row whose code is exactly `code` (a key's factory function
 // names the key); null when no row has it.
 const char* keyboardNameOfCode(KeyCode code);

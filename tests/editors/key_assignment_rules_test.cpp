@@ -225,6 +225,27 @@ TEST(KeyAssignmentRules, CapturedKeyTakesTheChosenModifier)
     EXPECT_EQ(form.keyRow, kRowRCtrl);
 }
 
+// A key opened on another function keeps doing its factory key when the key page is chosen.
+TEST(KeyAssignmentRules, KeyPageStartsAtTheFactoryKey)
+{
+    KeyAssignmentForm form;
+    resetFields(form);
+    presetKeyPage(form, KeyCode{0x20, 0x10, 0x00});
+    showAssignment(form, KeyCode{0x30, 0xE9, 0x00}, KeyCode{0x20, 0x10, 0x00}, 0);
+    EXPECT_EQ(form.category, kMediaCategory);
+    form.category = kKeyboardKeyCategory;
+    EXPECT_EQ(buildAssignment(form, {}, {}, 0), (KeyCode{0x20, 0x10, 0x00}));
+
+    // Shortcuts and other functions leave the key page as it is.
+    for (const KeyCode code : {KeyCode{0x20, 0x10, 0x06}, KeyCode{0xD0, 0xA2, 0x01}}) {
+        KeyAssignmentForm preset;
+        resetFields(preset);
+        presetKeyPage(preset, code);
+        EXPECT_FALSE(preset.keyRow);
+        EXPECT_EQ(preset.modifierOption, 0);
+    }
+}
+
 TEST(KeyAssignmentRules, ResetFieldsGivesTheStartingValues)
 {
     KeyAssignmentForm form;

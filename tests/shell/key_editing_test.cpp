@@ -75,9 +75,12 @@ TEST_F(KeyEditingTest, KeysOpenOnlyOnTheKeyPage)
 TEST_F(KeyEditingTest, ModifierAndCapturedKeyAreApplied)
 {
     openKey(kF12);
+    // The key page starts at the key itself: the key keeps working until another is pressed.
     chooseFunction(kKeyboardKeyCategory);
+    EXPECT_EQ(keyboardCodeOf(kF12), kF12Default);
+    EXPECT_EQ(editor->find<ui::Edit>(QStringLiteral("keyset_keyboard_text_edit"))->text(), QStringLiteral("F12"));
     page->find<ui::Option>(QStringLiteral("key_ComBox_check_1"))->activate();
-    EXPECT_EQ(keyboardCodeOf(kF12), (std::array<uint8_t, 3>{0x20, 0x01, 0x00}));
+    EXPECT_EQ(keyboardCodeOf(kF12), (std::array<uint8_t, 3>{0x20, 0x01, 0x45}));
 
     // The window's key events go to the editor while the capture field has the focus.
     notifyCaptureField("setfocus");

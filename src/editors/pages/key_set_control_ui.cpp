@@ -44,7 +44,10 @@ void CKeySetControlUI::editKey(const KeyEntry& key)
         const char* nameKey = keyboardNameOfCode(key.defaultAssignment);
         name->setText(nameKey != nullptr ? QString::fromUtf8(nameKey) : QString());
     }
-    resetFields();
+    KeyAssignmentForm form = readForm();
+    norvane::resetFields(form);
+    presetKeyPage(form, key.defaultAssignment);
+    writeForm(form);
     key_.assignment = show(key_.assignment);
 }
 

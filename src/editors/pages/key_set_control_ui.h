@@ -29,7 +29,7 @@ public:
     QString className() const override { return QString::fromLatin1(kClassName); }
 
     // Starts the edit of one key: keeps its assignment and default, sets every page to its
-    // starting values and shows the assignment.
+    // starting values (the key page to the key's factory key) and shows the assignment.
     void editKey(const KeyEntry& key);
     // Shows the key's default assignment; the current one is unchanged.
     void showDefault();

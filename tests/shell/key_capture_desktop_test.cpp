@@ -17,6 +17,8 @@ namespace {
 using test::processEventsUntil;
 
 constexpr size_t kF12 = 12;
+// The X server and the window answer in their own time on a loaded machine.
+constexpr int kDesktopWaitMs = 10000;
 
 // Runs xdotool and waits for it; false when it failed.
 bool xdotool(const QStringList& arguments)
@@ -35,23 +37,26 @@ TEST_F(KeyCaptureDesktopTest, PressedKeyBecomesTheAssignment)
     openKey(kF12);
     chooseFunction(kKeyboardKeyCategory);
     QLineEdit* field = editor->find<ui::Edit>(QStringLiteral("keyset_keyboard_text_edit"))->lineEdit();
-    ASSERT_TRUE(processEventsUntil([&] { return field->isVisible(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return field->isVisible(); }, kDesktopWaitMs));
 
     const QString windowId = QString::number(window->widget()->winId());
     ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId}));
     const QPoint centre = field->mapToGlobal(field->rect().center());
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
                          QStringLiteral("click"), QStringLiteral("1")}));
-    ASSERT_TRUE(processEventsUntil([&] { return field->hasFocus(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return field->hasFocus(); }, kDesktopWaitMs));
 
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("a")}));
-    EXPECT_TRUE(processEventsUntil([&] { return keyboardCodeOf(kF12) == std::array<uint8_t, 3>{0x20, 0x00, 0x04}; }));
+    const auto keyboardHolds = [&](std::array<uint8_t, 3> code) {
+        return processEventsUntil([&] { return keyboardCodeOf(kF12) == code; }, kDesktopWaitMs);
+    };
+    EXPECT_TRUE(keyboardHolds({0x20, 0x00, 0x04}));
     EXPECT_EQ(field->text(), QStringLiteral("A"));
     EXPECT_EQ(keyboardDevice()->KeyList()[kF12].assignment, (KeyCode{0x20, 0x00, 0x04}));
 
     // Right Ctrl, an extended key, is told from the left one.
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Control_R")}));
-    EXPECT_TRUE(processEventsUntil([&] { return keyboardCodeOf(kF12) == std::array<uint8_t, 3>{0x20, 0x10, 0x00}; }));
+    EXPECT_TRUE(keyboardHolds({0x20, 0x10, 0x00}));
 }
 
 }  // namespace

@@ -124,6 +124,9 @@ private:
     NotificationRouter router_;
     ui::TrayIcon tray_;
     CAboutWnd* aboutWnd_ = nullptr;
+    // Before the device list, so that they outlive the pages whose notifications reach them.
+    WindowKeyCapture keyCapture_;
+    KeyEditingCommands keyEditing_{*this, keyCapture_};
 
     // Declared before the threads and the device list that use them, so that they go last.
     DeviceAccess devices_;
@@ -131,8 +134,6 @@ private:
     // arrival and removal handlers while the scan waits for them.
     std::vector<InterfaceSlot> slots_;
     DeviceList deviceList_;
-    WindowKeyCapture keyCapture_;
-    KeyEditingCommands keyEditing_{*this, keyCapture_};
     // The id of the simulated plug command; 0 when the program runs on the hardware.
     uint32_t simulatedPlugMessage_ = 0;
     bool accessNoticeShown_ = false;

@@ -8,6 +8,8 @@
 #include "ui/combo.h"
 #include "ui/edit.h"
 
+#include <QLineEdit>
+
 #include <functional>
 
 namespace norvane::test {
@@ -145,6 +147,8 @@ TEST_F(KeySetControlTest, CapturedKeyJoinsTheChosenModifier)
 {
     editor->editKey(KeyEntry{0, KeyCode{0x20, 0x00, 0x05}, kEscDefault});
     editor->find<ui::Option>(QStringLiteral("key_ComBox_check_2"))->setSelected(true, false);
+    // Only a click starts the capture: the window never hands its first field the focus.
+    EXPECT_EQ(edit("keyset_keyboard_text_edit").lineEdit()->focusPolicy(), Qt::ClickFocus);
     ASSERT_TRUE(editor->captureKey(CapturedKey{0x1E, false}));
     EXPECT_EQ(edit("keyset_keyboard_text_edit").text(), QStringLiteral("A"));
     EXPECT_EQ(editor->editedKey().assignment, (KeyCode{0x20, 0x00, 0x04}));

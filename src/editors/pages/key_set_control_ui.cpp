@@ -6,6 +6,8 @@
 #include "ui/control_factory.h"
 #include "ui/edit.h"
 
+#include <QLineEdit>
+
 namespace norvane {
 namespace {
 
@@ -36,6 +38,13 @@ QString modifierOptionName(int option)
 }
 
 }  // namespace
+
+void CKeySetControlUI::init()
+{
+    // Capture runs while the capture field has the focus, so only a click may give it the focus:
+    // never the window taking its first focusable field when it is activated, nor the Tab key.
+    if (auto* keyName = find<ui::Edit>(kKeyNameEdit)) keyName->lineEdit()->setFocusPolicy(Qt::ClickFocus);
+}
 
 void CKeySetControlUI::editKey(const KeyEntry& key)
 {

@@ -57,6 +57,9 @@ public:
     const KeyEntry& editedKey() const { return key_; }
     std::size_t macroCount() const { return macroCount_; }
 
+protected:
+    void init() override;
+
 private:
     KeyAssignmentForm readForm();
     void writeForm(const KeyAssignmentForm& form);

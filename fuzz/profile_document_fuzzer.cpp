@@ -1,42 +1,16 @@
 // Feeds arbitrary bytes to the JSON reader and, as a profile and as a light library, to the
 // keyboard profile document: every getter and setter, then a save that must read back.
 
+#include "fuzz_work_folder.h"
 #include "profiles/json_file.h"
 #include "profiles/keyboard_profiledata.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
-namespace {
-
-// Saves flush to disk; a folder in shared memory keeps that from dominating the run.
-const std::string& workFolder()
-{
-    // Never destroyed, so the clean-up at exit can still use it.
-    static const std::string* folder = [] {
-        std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/norvane-fuzz-XXXXXX"
-                                                             : "/tmp/norvane-fuzz-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        // Effect files are looked up in the working directory.
-        if (chdir(pattern.c_str()) != 0) std::abort();
-        auto* created = new std::string(pattern);
-        std::atexit([] { std::filesystem::remove_all(workFolder()); });
-        return created;
-    }();
-    return *folder;
-}
-
-void writeBytes(const std::string& path, const uint8_t* data, size_t size)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-}  // namespace
+using norvane::fuzz::workFolder;
+using norvane::fuzz::writeBytes;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,11 +5,14 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang pkg-config
-  libjsoncpp-dev libudev-dev libcurl4-openssl-dev libx11-dev libxi-dev libpulse-dev
+  libjsoncpp-dev libudev-dev libcurl4-openssl-dev libx11-dev libxi-dev libxcb1-dev libpulse-dev
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
+  libcpp-httplib-dev openssl
   xvfb xauth xdotool
+  libfftw3-dev pulseaudio pulseaudio-utils
   fonts-wqy-microhei fonts-open-sans fonts-tlwg-loma-ttf
+  dpkg-dev desktop-file-utils appstream groff-base
 )
 
 missing=()

@@ -19,6 +19,8 @@ using Reply = std::array<uint8_t, kCommandPacketSize>;
 constexpr uint8_t kFixedMacroChunkSize = 56;
 constexpr auto kEndConfigPause = std::chrono::milliseconds(10);
 constexpr uint8_t kReceiverLinkUp = 0xFF;
+// Packets carry a 16-bit address.
+constexpr uint32_t kAddressSpaceSize = 0x10000;
 
 // How a command's packets travel: which builder lock they take, and for light frames the quiet
 // transaction that gives way to any other traffic.
@@ -64,10 +66,16 @@ int sendSingle(CommandChannel& channel, CommandCode command)
 }
 
 // total bytes from source (writes) or into destination (reads), chunk bytes per packet at
-// baseAddress + offset.
-int transferChunked(CommandChannel& channel, CommandCode command, Route route, uint16_t baseAddress,
+// baseAddress + offset. A transfer that would run past the 16-bit addresses is refused whole: its
+// packets would wrap round to the start and read or overwrite other data.
+int transferChunked(CommandChannel& channel, CommandCode command, Route route, uint32_t baseAddress,
                     const uint8_t* source, uint8_t* destination, size_t total, size_t chunk)
 {
+    if (baseAddress > kAddressSpaceSize || total > kAddressSpaceSize - baseAddress) {
+        debugLogf("command %02x: %zu bytes at address %u run past the address space, not sent",
+                  static_cast<unsigned>(command), total, baseAddress);
+        return kCommandWriteFailed;
+    }
     for (size_t offset = 0; offset < total; offset += chunk) {
         const auto length = static_cast<uint8_t>(std::min(chunk, total - offset));
         if (route == Route::Streamed && channel.busy()) {
@@ -84,12 +92,12 @@ int transferChunked(CommandChannel& channel, CommandCode command, Route route, u
     return kCommandOk;
 }
 
-int readChunked(CommandChannel& channel, CommandCode command, uint16_t baseAddress, uint8_t* out, size_t total)
+int readChunked(CommandChannel& channel, CommandCode command, uint32_t baseAddress, uint8_t* out, size_t total)
 {
     return transferChunked(channel, command, Route::CommandLock, baseAddress, nullptr, out, total, channel.chunkSize());
 }
 
-int writeChunked(CommandChannel& channel, CommandCode command, Route route, uint16_t baseAddress,
+int writeChunked(CommandChannel& channel, CommandCode command, Route route, uint32_t baseAddress,
                  std::span<const uint8_t> data, size_t chunk)
 {
     return transferChunked(channel, command, route, baseAddress, data.data(), nullptr, data.size(), chunk);
@@ -153,13 +161,13 @@ int ReadLedTable(CommandChannel& channel, LedTable& table)
 
 int ReadCustomColours(CommandChannel& channel, std::span<uint8_t> out, uint8_t group, uint16_t groupStride)
 {
-    const auto base = static_cast<uint16_t>(group * groupStride);
+    const uint32_t base = uint32_t{group} * groupStride;
     return readChunked(channel, CommandCode::ReadCustomColours, base, out.data(), out.size());
 }
 
 int WriteCustomColours(CommandChannel& channel, std::span<const uint8_t> data, uint8_t group, uint16_t groupStride)
 {
-    const auto base = static_cast<uint16_t>(group * groupStride);
+    const uint32_t base = uint32_t{group} * groupStride;
     return writeChunked(channel, CommandCode::WriteCustomColours, Route::LightingLock, base, data, channel.chunkSize());
 }
 

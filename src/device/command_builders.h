@@ -17,6 +17,8 @@ namespace norvane {
 // applied on the device.
 
 inline constexpr uint16_t kCustomColourGroupStride = 512;
+// Groups lie at group × 512 in the 16-bit address space, so a keyboard has at most 128 of them.
+inline constexpr unsigned kMaxCustomColourGroups = 0x10000 / kCustomColourGroupStride;
 
 int BeginConfig(CommandChannel& channel);
 // Pauses 10 ms first so that the keyboard has taken the last write.
@@ -34,7 +36,8 @@ int WriteSecondKeyTable(CommandChannel& channel, const KeyTable& table, int prof
 // Table size ÷ 3 bytes: one LED index per key position.
 int ReadLedTable(CommandChannel& channel, LedTable& table);
 
-// The colours of a custom colour group at group × stride.
+// The colours of a custom colour group at group × stride. A group whose data would run past the
+// 16-bit addresses sends nothing and gives -1.
 int ReadCustomColours(CommandChannel& channel, std::span<uint8_t> out, uint8_t group,
                       uint16_t groupStride = kCustomColourGroupStride);
 int WriteCustomColours(CommandChannel& channel, std::span<const uint8_t> data, uint8_t group,

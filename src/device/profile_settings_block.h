@@ -9,6 +9,8 @@ namespace norvane {
 // The settings area: byte 0 selects the active onboard profile, and profile p owns the 33-byte
 // block at p × 33 (so the block of profile 0 begins with the selector).
 inline constexpr uint16_t kActiveProfileAddress = 0;
+// The keyboard reports a profile switch with the profile in four bits: it has at most 16.
+inline constexpr uint8_t kMaxOnboardProfiles = 16;
 
 struct ProfileSettingsBlock {
     static constexpr size_t kSize = 33;

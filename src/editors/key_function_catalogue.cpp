@@ -172,18 +172,13 @@ constexpr std::array<KeyFunctionRow, 142> kKeyboardRows{{
     typed("keyboard_key_GM", kSpecialKeyFunction, 0x1B),
 }};
 
-struct ScanCode {
-    uint8_t code;
-    bool extended;
-};
-
-constexpr ScanCode plain(uint8_t code) { return {code, false}; }
-constexpr ScanCode e0(uint8_t code) { return {code, true}; }
+constexpr KeyScanCode plain(uint8_t code) { return {code, false}; }
+constexpr KeyScanCode e0(uint8_t code) { return {code, true}; }
 
 // Set-1 scan codes of keyboard rows 0..112, row by row. The international keys (rows 104..112)
 // use the codes of the usual USB-to-PS/2 translation. Row 113 (usage 0x32, the ISO key beside
 // Enter) has none: it sends the same 0x2B as the backslash key, which the lookup finds first.
-constexpr std::array<ScanCode, 113> kKeyboardScanCodes{{
+constexpr std::array<KeyScanCode, 113> kKeyboardScanCodes{{
     plain(0x1D), plain(0x2A), plain(0x38), e0(0x5B), e0(0x1D), plain(0x36), e0(0x38), e0(0x5C),
     // A..Z
     plain(0x1E), plain(0x30), plain(0x2E), plain(0x20), plain(0x12), plain(0x21), plain(0x22),
@@ -383,6 +378,16 @@ std::optional<std::size_t> findKeyboardRowByScanCode(uint8_t scanCode, bool exte
         if (kKeyboardScanCodes[row].code == scanCode && kKeyboardScanCodes[row].extended == extended) return row;
     }
     return std::nullopt;
+}
+
+std::optional<KeyScanCode> scanCodeOfKeyboardUsage(uint8_t usage)
+{
+    constexpr uint8_t kFirstModifierUsage = 0xE0;
+    const std::optional<std::size_t> row = usage >= kFirstModifierUsage
+        ? findKeyRow(static_cast<uint8_t>(1u << (usage - kFirstModifierUsage)), 0)
+        : findKeyRow(0, usage);
+    if (!row || *row >= kKeyboardScanCodes.size()) return std::nullopt;
+    return kKeyboardScanCodes[*row];
 }
 
 KeyboardCodeDisplay describeKeyboardCode(uint8_t code1, uint8_t code2)

@@ -46,10 +46,22 @@ std::optional<std::size_t> findSystemRow(uint8_t code1, uint8_t code2);
 std::optional<std::size_t> findDpiRow(uint8_t code1, uint8_t code2);
 std::optional<std::size_t> findMouseButtonRow(uint8_t code1, uint8_t code2);
 
+// A PC set-1 scan code: the code and whether the key sends the E0 prefix before it.
+struct KeyScanCode {
+    uint8_t code = 0;
+    bool extended = false;
+
+    bool operator==(const KeyScanCode&) const = default;
+};
+
 // The first keyboard row whose key sends this PC set-1 scan code with this extended (E0) flag.
 // Only the first 113 rows (the keys of a real keyboard) carry a scan code. Num Lock counts as
 // extended and Pause as not, as in keystroke messages, so that the two keys sharing 0x45 differ.
 std::optional<std::size_t> findKeyboardRowByScanCode(uint8_t scanCode, bool extended);
+
+// The scan code of the keyboard row with this HID keyboard usage (the eight modifiers as usages
+// 0xE0..0xE7, left Ctrl first); none for a usage without such a row or without a scan code.
+std::optional<KeyScanCode> scanCodeOfKeyboardUsage(uint8_t usage);
 
 // How a keyboard-key code (type 0x20) is shown: as a key-combination row, or as a key row with
 // at most one modifier shown apart from the key's name.

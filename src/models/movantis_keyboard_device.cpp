@@ -71,6 +71,12 @@ bool CMovantisKeyboardDevice::SetKeyAssignment(size_t keyNumber, KeyCode assignm
     return true;
 }
 
+void CMovantisKeyboardDevice::SetSystemSettings(const SystemStages& stages)
+{
+    systemSettings_ = stages;
+    document_.setSystemStages(stages);
+}
+
 void CMovantisKeyboardDevice::ReadDeviceTables()
 {
     CommandChannel& channel = commandChannel();
@@ -113,12 +119,22 @@ void CMovantisKeyboardDevice::ReadSettings()
 
     uint8_t activeProfile = 0;
     ProfileSettingsBlock block;
-    if (ReadSettingsBlock(channel, std::span(&activeProfile, 1), kActiveProfileAddress) != kCommandOk) return;
-    if (ReadSettingsBlock(channel, block.bytes, profileSettingsAddress(activeProfile)) != kCommandOk) return;
-    activeOnboardProfile_.store(activeProfile);
-
     using Block = ProfileSettingsBlock;
     auto& bytes = block.bytes;
+    // Values the keyboard cannot have make the read a failed one: a profile beyond its profiles
+    // would have the block read from elsewhere, a group beyond the addresses its colours elsewhere.
+    if (ReadSettingsBlock(channel, std::span(&activeProfile, 1), kActiveProfileAddress) != kCommandOk) return;
+    if (activeProfile >= kMaxOnboardProfiles) {
+        debugLogf("settings: active profile %u is none of the keyboard's, read failed", unsigned{activeProfile});
+        return;
+    }
+    if (ReadSettingsBlock(channel, block.bytes, profileSettingsAddress(activeProfile)) != kCommandOk) return;
+    if (bytes[Block::kCustomGroup] >= kMaxCustomColourGroups) {
+        debugLogf("settings: custom colour group %u is none of the keyboard's, read failed", unsigned{bytes[Block::kCustomGroup]});
+        return;
+    }
+    activeOnboardProfile_.store(activeProfile);
+
     const uint8_t modeCode = bytes[Block::kLightMode];
     lastReadModeCode_ = modeCode;
     const std::optional<uint8_t> modeNumber = modeNumberOfCode(lightModes_, modeCode);

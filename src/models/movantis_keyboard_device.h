@@ -55,6 +55,9 @@ public:
     // The value event code 0x11xy stores (x); not used by the keyboard itself.
     uint8_t EventValue() const { return eventValue_.load(); }
     const SystemStages& SystemSettings() const { return systemSettings_; }
+    // The settings page's record: kept as the mirror and given to the profile document, which
+    // keeps it until SaveProfile; the keyboard learns it with WriteSettings.
+    void SetSystemSettings(const SystemStages& stages);
     const std::vector<KeyEntry>& KeyList() const { return keys_; }
     // The first-layer key list as the key editor changed it; also given to the profile document,
     // which keeps it until SaveProfile.

@@ -4,9 +4,13 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -15,6 +19,7 @@ namespace {
 
 constexpr const char* kProductFolder = "Norvane RT-C350/";
 constexpr const char* kRuntimeFolderName = "norvane-rt-c350";
+constexpr const char* kFallbackRuntimeFolderName = "norvane-rt-c350-runtime";
 
 // The XDG base-directory rules ignore a variable that is unset, empty or relative.
 std::optional<std::string> absoluteEnvironmentPath(const char* name)
@@ -36,7 +41,8 @@ std::optional<std::string> homeFolder()
     return std::string(found->pw_dir);
 }
 
-std::optional<std::string> userFolder(const char* variable, const char* homeRelative)
+// An XDG base folder of the user, ending in "/": the variable's value, or the home folder's default.
+std::optional<std::string> userBaseFolder(const char* variable, const char* homeRelative)
 {
     std::string base;
     if (auto configured = absoluteEnvironmentPath(variable)) {
@@ -47,51 +53,100 @@ std::optional<std::string> userFolder(const char* variable, const char* homeRela
         return std::nullopt;
     }
     if (base.back() != '/') base.push_back('/');
-    return base + kProductFolder;
+    return base;
 }
 
-bool isPrivateFolder(const std::string& path)
+std::optional<std::string> userFolder(const char* variable, const char* homeRelative)
+{
+    auto base = userBaseFolder(variable, homeRelative);
+    if (!base) return std::nullopt;
+    return *base + kProductFolder;
+}
+
+// Why the folder cannot hold the program's sockets and locks; empty when it can. It must be a plain
+// folder (not a link to one) that belongs to this user alone.
+std::string privateFolderProblem(const std::string& path)
 {
     struct stat status{};
-    if (::lstat(path.c_str(), &status) != 0) {
-        debugLogf("runtime folder %s: cannot be examined (errno %d)", path.c_str(), errno);
-        return false;
-    }
-    if (!S_ISDIR(status.st_mode)) {
-        debugLogf("runtime folder %s: refused, not a folder", path.c_str());
-        return false;
-    }
-    if (status.st_uid != ::geteuid()) {
-        debugLogf("runtime folder %s: refused, owned by user %u", path.c_str(), static_cast<unsigned>(status.st_uid));
-        return false;
-    }
+    if (::lstat(path.c_str(), &status) != 0) return "cannot be examined (errno " + std::to_string(errno) + ")";
+    if (!S_ISDIR(status.st_mode)) return "not a folder";
+    if (status.st_uid != ::geteuid()) return "owned by user " + std::to_string(status.st_uid);
     if ((status.st_mode & 0777) != 0700) {
-        debugLogf("runtime folder %s: refused, mode %03o instead of 700", path.c_str(), static_cast<unsigned>(status.st_mode & 0777));
-        return false;
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(status.st_mode & 0777));
+        return std::string("mode ") + mode + " instead of 700";
     }
-    return true;
+    return {};
+}
+
+// Makes the folder when missing and checks it; the path with a "/" appended, or the problem.
+std::optional<std::string> usableRuntimeFolder(const std::string& path, std::string& problem)
+{
+    if (path.size() + 1 + kMaxRuntimeFileNameLength >= sizeof(sockaddr_un::sun_path)) {
+        problem = "too long for a socket address";
+        return std::nullopt;
+    }
+    if (::mkdir(path.c_str(), 0700) == 0) {
+        // The umask may have taken bits the owner needs; the folder is ours, so set them exactly.
+        ::chmod(path.c_str(), 0700);
+    } else if (errno != EEXIST) {
+        problem = "cannot be created (errno " + std::to_string(errno) + ")";
+        return std::nullopt;
+    }
+    problem = privateFolderProblem(path);
+    if (!problem.empty()) return std::nullopt;
+    return path + "/";
+}
+
+std::string preferredRuntimeFolder()
+{
+    if (auto runtime = absoluteEnvironmentPath("XDG_RUNTIME_DIR")) return *runtime + "/" + kRuntimeFolderName;
+    std::string temporary = absoluteEnvironmentPath("TMPDIR").value_or("/tmp");
+    return temporary + "/" + kRuntimeFolderName + "-" + std::to_string(::geteuid());
+}
+
+// The stand-in lies in the user's cache folder: only the user can write there, its content may be
+// removed at any time without loss (as stale sockets and locks may), and it exists on any desktop.
+std::optional<std::string> fallbackRuntimeFolder()
+{
+    auto base = userBaseFolder("XDG_CACHE_HOME", "/.cache");
+    if (!base) return std::nullopt;
+    std::error_code ignored;
+    std::filesystem::create_directories(*base, ignored);
+    return *base + kFallbackRuntimeFolderName;
+}
+
+// Every look-up decides anew, but the reason for using the stand-in is told once, not on every
+// message sent.
+void reportRuntimeFolder(const std::string& line)
+{
+    static std::mutex mutex;
+    static std::string lastLine;
+    std::lock_guard lock(mutex);
+    if (line == lastLine) return;
+    lastLine = line;
+    debugLog(line);
 }
 
 }  // namespace
 
 std::optional<std::string> runtimeFolder()
 {
-    std::string path;
-    if (auto runtime = absoluteEnvironmentPath("XDG_RUNTIME_DIR")) {
-        path = *runtime + "/" + kRuntimeFolderName;
+    const std::string preferred = preferredRuntimeFolder();
+    std::string problem;
+    if (auto folder = usableRuntimeFolder(preferred, problem)) return folder;
+
+    const std::optional<std::string> fallback = fallbackRuntimeFolder();
+    std::string fallbackProblem = "no home folder";
+    std::optional<std::string> folder;
+    if (fallback) folder = usableRuntimeFolder(*fallback, fallbackProblem);
+    if (folder) {
+        reportRuntimeFolder("runtime folder " + preferred + ": " + problem + "; using " + *fallback + " instead");
     } else {
-        std::string temporary = absoluteEnvironmentPath("TMPDIR").value_or("/tmp");
-        path = temporary + "/" + kRuntimeFolderName + "-" + std::to_string(::geteuid());
+        reportRuntimeFolder("runtime folder " + preferred + ": " + problem + "; no stand-in either (" +
+                            fallback.value_or("cache folder") + ": " + fallbackProblem + ")");
     }
-    if (::mkdir(path.c_str(), 0700) == 0) {
-        // The umask may have taken bits the owner needs; the folder is ours, so set them exactly.
-        ::chmod(path.c_str(), 0700);
-    } else if (errno != EEXIST) {
-        debugLogf("runtime folder %s: cannot be created (errno %d)", path.c_str(), errno);
-        return std::nullopt;
-    }
-    if (!isPrivateFolder(path)) return std::nullopt;
-    return path + "/";
+    return folder;
 }
 
 std::optional<std::string> dataFolder()

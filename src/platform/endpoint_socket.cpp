@@ -1,5 +1,6 @@
 #include "platform/endpoint_socket.h"
 
+#include "platform/app_paths.h"
 #include "platform/debug_log.h"
 #include "platform/event.h"
 #include "platform/name_hash.h"
@@ -15,6 +16,10 @@
 
 namespace norvane {
 namespace {
+
+constexpr std::string_view kSocketSuffix = ".sock";
+// The socket file's name must leave its path short enough for a socket address.
+static_assert(2 * kNameHashLength + 1 + kSocketSuffix.size() <= kMaxRuntimeFileNameLength);
 
 bool setSendTimeLimit(int fd, uint32_t timeLimitMs)
 {
@@ -35,7 +40,7 @@ std::string endpointTitleSuffix(std::string_view title)
 {
     std::string suffix = "-";
     suffix += nameHash(title);
-    suffix += ".sock";
+    suffix += kSocketSuffix;
     return suffix;
 }
 
@@ -72,12 +77,18 @@ void removeStaleEndpoint(const std::string& socketPath)
     ::close(lock);
 }
 
-bool peerIsSameUser(int fd)
+std::optional<pid_t> sameUserPeerProcess(int fd)
 {
     ucred credentials{};
     socklen_t size = sizeof credentials;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || size != sizeof credentials) return false;
-    return credentials.uid == ::geteuid();
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || size != sizeof credentials) return std::nullopt;
+    if (credentials.uid != ::geteuid()) return std::nullopt;
+    return credentials.pid;
+}
+
+bool peerIsSameUser(int fd)
+{
+    return sameUserPeerProcess(fd).has_value();
 }
 
 int connectEndpoint(const std::string& socketPath, uint32_t timeLimitMs, ConnectStatus& status)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace norvane {
 
@@ -29,6 +31,9 @@ void removeStaleEndpoint(const std::string& socketPath);
 
 // True when the process at the other end of a connected local socket runs as this user.
 bool peerIsSameUser(int fd);
+// The process at the other end of a connected local socket (as it was when it connected), when it
+// runs as this user.
+std::optional<pid_t> sameUserPeerProcess(int fd);
 
 enum class ConnectStatus {
     Connected,

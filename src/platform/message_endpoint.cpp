@@ -6,8 +6,12 @@
 #include "platform/event.h"
 #include "platform/message_frame.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstring>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -17,13 +21,35 @@
 namespace norvane {
 namespace {
 
-// Connections served at once; further ones wait in the listen queue until one closes.
-constexpr size_t kMaxConnections = 32;
+using Clock = std::chrono::steady_clock;
 
-void closeConnection(std::vector<int>& connections, size_t index)
+// Connections served at once, in all and per connecting process. A process beyond its share loses
+// its own oldest connection, and beyond the whole the connection idle longest is closed: idle
+// connections, however many, never keep another program from being served.
+constexpr size_t kMaxConnections = 64;
+constexpr size_t kMaxConnectionsPerProcess = 8;
+// Time for a connection to bring a frame, from its acceptance or its last frame. Senders write
+// their frame right after connecting (a post gives up after one second), so two seconds leave room
+// for a busy machine while a forgotten or hostile connection holds its place only briefly.
+constexpr auto kIdleTimeLimit = std::chrono::milliseconds(2000);
+// Accepted in one round before the connections already held are looked at again.
+constexpr size_t kAcceptsPerRound = kMaxConnections;
+
+struct Connection {
+    int fd;
+    pid_t process;
+    Clock::time_point deadline;
+};
+
+// The poll timeout until the earliest deadline, rounded up so that it has passed when poll
+// returns; -1 (no limit) without connections.
+int pollTimeout(const std::vector<Connection>& connections, Clock::time_point now)
 {
-    ::close(connections[index]);
-    connections.erase(connections.begin() + static_cast<std::ptrdiff_t>(index));
+    if (connections.empty()) return -1;
+    auto earliest = std::min_element(connections.begin(), connections.end(),
+                                     [](const Connection& a, const Connection& b) { return a.deadline < b.deadline; });
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(earliest->deadline - now).count();
+    return left > 0 ? static_cast<int>(std::min<long long>(left, INT_MAX)) : 0;
 }
 
 }  // namespace
@@ -35,13 +61,13 @@ struct MessageEndpoint::Receiver {
     WindowMessageHandler handler;
     Event stop{Event::Reset::Manual};
     Event finished{Event::Reset::Manual};
-    std::vector<int> connections;
+    std::vector<Connection> connections;
     std::vector<uint8_t> buffer = std::vector<uint8_t>(kMaxFrameBytes);
 
     Receiver(int fd, WindowMessageHandler messageHandler) : listenFd(fd), handler(std::move(messageHandler)) {}
     ~Receiver()
     {
-        for (int fd : connections) ::close(fd);
+        for (const Connection& connection : connections) ::close(connection.fd);
         ::close(listenFd);
     }
 
@@ -51,41 +77,84 @@ struct MessageEndpoint::Receiver {
         for (;;) {
             entries.clear();
             entries.push_back({stop.fd(), POLLIN, 0});
-            entries.push_back({connections.size() < kMaxConnections ? listenFd : -1, POLLIN, 0});
-            for (int fd : connections) entries.push_back({fd, POLLIN, 0});
-            if (::poll(entries.data(), entries.size(), -1) < 0) {
+            entries.push_back({listenFd, POLLIN, 0});
+            for (const Connection& connection : connections) entries.push_back({connection.fd, POLLIN, 0});
+            if (::poll(entries.data(), entries.size(), pollTimeout(connections, Clock::now())) < 0) {
                 if (errno == EINTR) continue;
                 debugLogf("message endpoint: poll failed (errno %d), receiving stops", errno);
                 break;
             }
             if (entries[0].revents & POLLIN) break;
+            // Deadlines are judged at the poll's return: a frame that arrives while a handler
+            // runs is served in the next round.
+            const Clock::time_point polled = Clock::now();
             // Walk backwards so that closing a connection does not shift the ones still to visit.
             for (size_t index = connections.size(); index-- > 0;) {
-                if (entries[2 + index].revents != 0 && !serve(connections[index])) closeConnection(connections, index);
+                if (entries[2 + index].revents != 0) {
+                    if (!serve(connections[index])) closeConnection(index);
+                } else if (connections[index].deadline <= polled) {
+                    debugLogf("message endpoint: no frame within %lld ms, connection closed",
+                              static_cast<long long>(kIdleTimeLimit.count()));
+                    closeConnection(index);
+                }
             }
             if (entries[1].revents & POLLIN) acceptAll();
         }
         finished.set();
     }
 
+    void closeConnection(size_t index)
+    {
+        ::close(connections[index].fd);
+        connections.erase(connections.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+
+    // Closes the connection idle longest among those the filter picks.
+    template <typename Filter>
+    void closeOldest(Filter pick)
+    {
+        std::optional<size_t> oldest;
+        for (size_t index = 0; index < connections.size(); ++index) {
+            if (pick(connections[index]) && (!oldest || connections[index].deadline < connections[*oldest].deadline)) oldest = index;
+        }
+        if (oldest) closeConnection(*oldest);
+    }
+
     void acceptAll()
     {
-        while (connections.size() < kMaxConnections) {
+        for (size_t accepted = 0; accepted < kAcceptsPerRound; ++accepted) {
             int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd < 0) return;
-            if (!peerIsSameUser(fd)) {
+            const std::optional<pid_t> process = sameUserPeerProcess(fd);
+            if (!process) {
                 debugLog("message endpoint: connection of another user refused");
                 ::close(fd);
                 continue;
             }
-            connections.push_back(fd);
+            admit(fd, *process);
         }
+    }
+
+    void admit(int fd, pid_t process)
+    {
+        const auto fromProcess = [process](const Connection& connection) { return connection.process == process; };
+        if (static_cast<size_t>(std::count_if(connections.begin(), connections.end(), fromProcess)) >= kMaxConnectionsPerProcess) {
+            debugLogf("message endpoint: process %d holds %zu connections, its oldest closed", static_cast<int>(process),
+                      kMaxConnectionsPerProcess);
+            closeOldest(fromProcess);
+        }
+        if (connections.size() >= kMaxConnections) {
+            debugLogf("message endpoint: %zu connections held, the one idle longest closed", kMaxConnections);
+            closeOldest([](const Connection&) { return true; });
+        }
+        connections.push_back({fd, process, Clock::now() + kIdleTimeLimit});
     }
 
     // Takes one packet from a ready connection; false when the connection is to be closed (the
     // peer closed it, or sent something that is not a frame).
-    bool serve(int fd)
+    bool serve(Connection& connection)
     {
+        const int fd = connection.fd;
         ssize_t size;
         while ((size = ::recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC)) < 0 && errno == EINTR) {
         }
@@ -104,6 +173,7 @@ struct MessageEndpoint::Receiver {
         if (!message) debugLogf("message endpoint: message \"%.64s\" is not registered here, dropped", frame->name.c_str());
         int64_t result = message && handler ? handler(*message) : 0;
         if (frame->kind == FrameKind::Send) answer(fd, result);
+        connection.deadline = Clock::now() + kIdleTimeLimit;
         return true;
     }
 

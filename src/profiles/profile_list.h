@@ -50,6 +50,8 @@ public:
     void setPaths(const std::string& dataFolder, const std::string& defaultProfilePath);
     const std::string& dataFolder() const { return dataFolder_; }
     const std::string& defaultProfilePath() const { return defaultProfilePath_; }
+    // "ProfileList.ini" in the data folder.
+    std::string listFilePath() const;
 
     // Reads the list file and selects its "profileselect" (clamped into the list). Without a usable
     // list, the list is rebuilt from the profile files found in the folder, or, when there are none,
@@ -99,7 +101,6 @@ public:
     std::string profileFilePath(int index) const;
 
 private:
-    std::string listFilePath() const;
     std::string filePathForId(const std::string& id) const;
     std::string freshProfileId() const;
     bool writeList() const;

@@ -4,7 +4,7 @@
 #include "models/movantis_keyboard_device.h"
 #include "shell/device_pages/device_page_ui.h"
 #include "shell/main_wnd.h"
-#include "shell/shell_messages.h"
+#include "editors/hook_mode.h"
 #include "ui/control.h"
 
 #include <array>
@@ -16,7 +16,6 @@ const QString kCaptureField = QStringLiteral("keyset_keyboard_text_edit");
 const QString kProfileSaveButton = QStringLiteral("key_butt_prosave");
 const QString kFunctionList = QStringLiteral("keyset_function_combo");
 const QString kRepeatModeList = QStringLiteral("keyset_macro_over_combo");
-const QString kRepeatTestField = QStringLiteral("repeat_input_richedit");
 
 // The editor's lists: a choice in any of them applies at once.
 constexpr std::array<const char16_t*, 11> kEditorLists = {
@@ -46,7 +45,6 @@ void KeyEditingCommands::addRoutes(NotificationRouter& router)
     router.clicks.addName(QStringLiteral("key_butt_keysave"), [this](const ui::Notification&, int) { applyAssignment(); });
     router.clicks.addName(QStringLiteral("key_butt_keydefalut"), [this](const ui::Notification&, int) { restoreDefault(); });
     router.clicks.addName(QStringLiteral("key_butt_keycancel"), [this](const ui::Notification&, int) { cancelEdit(); });
-    router.clicks.addName(QStringLiteral("reset_repeat_btn"), [this](const ui::Notification&, int) { clearRepeatTest(); });
     router.clicks.addPrefix(QStringLiteral("key_"), [this](const ui::Notification&, int key) { selectKey(key); });
     router.options.addPrefix(QStringLiteral("key_ComBox_check_"),
                              [this](const ui::Notification& notification, int) { onModifierChosen(notification); });
@@ -157,14 +155,6 @@ void KeyEditingCommands::onFieldLeft(const ui::Notification& notification)
     if (target && target->editor.pendingAssignment() != target->editor.editedKey().assignment) {
         window_.setEditState(false, false);
     }
-}
-
-void KeyEditingCommands::clearRepeatTest()
-{
-    CMovantisUSBDevice* device = window_.activeDevice();
-    if (dynamic_cast<CMovantisKeyboardDevice*>(device) == nullptr) return;
-    CDevicePageUI* page = window_.deviceList().pageOf(device);
-    if (ui::Control* field = page != nullptr ? page->findControl(kRepeatTestField) : nullptr) field->setText(QString());
 }
 
 }  // namespace norvane

@@ -54,7 +54,6 @@ private:
     void onListChosen(const ui::Notification& notification);
     void onModifierChosen(const ui::Notification& notification);
     void onFieldLeft(const ui::Notification& notification);
-    void clearRepeatTest();
 
     CMainWnd& window_;
     KeyCaptureSource& capture_;

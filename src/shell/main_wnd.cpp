@@ -2,17 +2,19 @@
 
 #include "controls/device_option_ui.h"
 #include "controls/device_window_messages.h"
+#include "editors/hook_messages.h"
+#include "editors/hook_records.h"
 #include "models/device_catalogue.h"
 #include "platform/debug_log.h"
 #include "platform/registered_messages.h"
 #include "platform/window_messenger.h"
+#include "profiles/page/device_profile_ui.h"
 #include "shell/about_wnd.h"
 #include "shell/device_pages/device_page_ui.h"
 #include "shell/device_scan.h"
 #include "shell/device_scan_messenger.h"
 #include "shell/display_scale.h"
 #include "shell/file_error.h"
-#include "shell/function_page_tabs.h"
 #include "shell/interface_fonts.h"
 #include "shell/msg_wnd.h"
 #include "shell/simulation_plug_message.h"
@@ -50,7 +52,6 @@ constexpr int kTrayMenuDelayMs = 10;
 constexpr const char* kAccessDeniedTextKey = "device_access_denied_text";
 // The key editor's buttons that stay enabled while an edit is open.
 constexpr const char16_t* kKeyEditButtons[] = {u"key_butt_keysave", u"key_butt_keycancel", u"key_butt_prosave"};
-constexpr const char* kProfileListControl = "device_profile_combo";
 
 }  // namespace
 
@@ -58,12 +59,15 @@ CMainWnd::CMainWnd(LanguageSettings languages, Desktop desktop, DeviceAccess dev
     : languages_(std::move(languages)),
       desktop_(std::move(desktop)),
       messages_(registerShellMessages()),
+      settingsWindow_(*this, languages_),
       devices_(std::move(devices)),
       deviceList_(*this, *this, slots_, *devices_.backend, devices_.folders)
 {
     // Another program can plug the simulated keyboard in and out; on the hardware the name stays
     // unregistered, so such messages never reach this window.
     if (devices_.simulatedPlug) simulatedPlugMessage_ = registerWindowMessage(kSimulatedPlugMessageName);
+    registerHookMessages();
+    hookKeyMessage_ = registerWindowMessage(*keyboardHookMessageName(kHookModeKeyCapture));
     // The device pages this window builds name these classes.
     registerDevicePageClasses();
     addRoutes();
@@ -100,13 +104,17 @@ void CMainWnd::addRoutes()
     router_.clicks.addName(QStringLiteral("minbtn"), [this](const ui::Notification&, int) { minimize(); });
     router_.clicks.addName(QStringLiteral("maxbtn"), [this](const ui::Notification&, int) { maximize(); });
     router_.clicks.addName(QStringLiteral("restorebtn"), [this](const ui::Notification&, int) { restore(); });
+    router_.clicks.addName(QStringLiteral("setbtn"), [this](const ui::Notification&, int) {
+        settingsWindow_.open(SettingsWindowLink::Placement::BesideMainWindow);
+    });
     router_.clicks.addName(QStringLiteral("device_select_prev"),
                            [this](const ui::Notification&, int) { deviceList_.selector().selectPrevious(); });
     router_.clicks.addName(QStringLiteral("device_select_next"),
                            [this](const ui::Notification&, int) { deviceList_.selector().selectNext(); });
     router_.options.addName(QStringLiteral("device_select"),
                             [this](const ui::Notification& notification, int) { onDeviceSelected(notification); });
-    addFunctionPageTabRoutes(router_, [this] { return activeDevice(); });
+    profileCommands_.addRoutes(router_);
+    settingsCommands_.addRoutes(router_);
     keyEditing_.addRoutes(router_);
 }
 
@@ -176,7 +184,15 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
     if (!handled) return 0;
     if (message == static_cast<int>(messages_.instance)) {
         debugLogf("软件标示 %d，%xd%xd", message, static_cast<unsigned>(wParam), static_cast<unsigned>(lParam));
-        restoreWindow();
+        // The scan's first pass posts lParam 0; a second start broadcasts lParam 1.
+        const bool firstPassInTray = startingInTray_ && lParam == 0;
+        startingInTray_ = false;
+        if (firstPassInTray) {
+            hideToTray();
+            debugLog("main window started in the tray");
+        } else {
+            restoreWindow();
+        }
     } else if (message == static_cast<int>(messages_.lightControlSet)) {
         if (wParam == 1 && (lParam == 0 || lParam == 1)) setLightControl(static_cast<int>(lParam));
     } else if (message == WM_DEVICE_ADD_MSG) {
@@ -187,12 +203,17 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         deviceList_.onWirelessState(static_cast<int>(wParam), lParam != 0);
     } else if (message == WM_DEVICE_ACCESS_DENIED_MSG) {
         showAccessDeniedNotice();
+    } else if (message == WM_KEY_CAPTURE_MSG) {
+        if (wParam == 0 || wParam == 1) switchKeyCapture(wParam == 1);
+    } else if (message == WM_CAPTURE_SCOPE_NOTICE_MSG) {
+        showCaptureScopeNotice();
     } else if (simulatedPlugMessage_ != 0 && message == static_cast<int>(simulatedPlugMessage_)) {
         return devices_.simulatedPlug(wParam, lParam);
-    } else if (message == WM_KEY_CAPTURE_MSG) {
-        keyEditing_.onKeyCaptureMessage(wParam);
+    } else if (message == static_cast<int>(hookKeyMessage_)) {
+        onHookedKey(wParam, lParam);
     } else if (message == WM_LANGUAGE_RELOAD_MSG) {
         applyLanguage(static_cast<int>(wParam));
+    } else if (settingsWindow_.handleMessage(message, wParam, lParam)) {
     } else if (message == ui::kTrayIconMessage) {
         if (lParam == ui::kTrayLeftButtonUp) {
             onTrayLeftClick();
@@ -215,6 +236,8 @@ void CMainWnd::onTimer(int id)
         repaint();
     } else if (id == kTrayMenuTimer) {
         showTrayMenu();
+    } else if (id == ProfileCommands::kProfileSwitchTimer) {
+        profileCommands_.switchProfile();
     }
 }
 
@@ -296,16 +319,19 @@ void CMainWnd::applyLanguage(int index)
     }
     repaint();
     if (aboutWnd_ != nullptr) aboutWnd_->sendMessage(WM_LANGUAGE_RELOAD_MSG, 0);
+    settingsWindow_.languageChanged();
     relayout();
 }
 
 void CMainWnd::closeChildWindows()
 {
     if (aboutWnd_ != nullptr) aboutWnd_->close(0);
+    settingsWindow_.close();
 }
 
 void CMainWnd::restoreWindow()
 {
+    if (startingInTray_) return;
     showNoDeviceNotice();
     restore();
     bringToFront();
@@ -380,6 +406,8 @@ void CMainWnd::onMenuCommand(const ui::MenuItemInfo& item)
         exitProgram();
     } else if (item.name == u"about_menu") {
         openAboutWindow();
+    } else if (item.name == u"setwnd_menu") {
+        settingsWindow_.open(SettingsWindowLink::Placement::Centred);
     }
 }
 
@@ -408,9 +436,7 @@ void CMainWnd::setEditState(bool lockSelector, bool clean)
     }
     if (lockSelector) {
         if (ui::Control* selector = findControl(QStringLiteral("device_select_layout"))) selector->setEnabled(clean);
-        if (page != nullptr) {
-            if (ui::Control* profiles = page->findControl(QString::fromLatin1(kProfileListControl))) profiles->setEnabled(clean);
-        }
+        if (CDeviceProfileUI* profiles = page != nullptr ? page->profileControl() : nullptr) profiles->setEnabled(clean);
     }
     editClean_ = clean;
 }
@@ -439,6 +465,37 @@ void CMainWnd::showAccessDeniedNotice()
     if (accessNoticeShown_) return;
     accessNoticeShown_ = true;
     CMsgWnd::showMessage(this, QString(), QString::fromLatin1(kAccessDeniedTextKey), displayDpi_, true, CMsgWnd::kNotice);
+}
+
+void CMainWnd::switchKeyCapture(bool on)
+{
+    if (!on) {
+        deviceHook_.uninstallHooks();
+        keyEditing_.onKeyCaptureMessage(0);
+        return;
+    }
+    const bool installed = deviceHook_.installHooks(kHookModeKeyCapture, id(), true, true);
+    // When another program holds the keyboard, the keys pressed in this program's windows still
+    // reach the key editor.
+    if (!installed) keyEditing_.onKeyCaptureMessage(1);
+    if (installed && !captureScopeNoticeShown_ && deviceHook_.captureScope() == CaptureScope::FocusedWindow) {
+        captureScopeNoticeShown_ = true;
+        postMessage(WM_CAPTURE_SCOPE_NOTICE_MSG);
+    }
+}
+
+void CMainWnd::onHookedKey(intptr_t keyboardMessage, intptr_t record)
+{
+    const auto* hooked = reinterpret_cast<const KeyboardHookRecord*>(record);
+    if (hooked == nullptr) return;
+    const std::optional<CapturedKey> key =
+        capturedKeyOfRecord(static_cast<uint32_t>(keyboardMessage), hooked->scanCode, hooked->flags);
+    if (key) keyEditing_.onCapturedKey(*key);
+}
+
+void CMainWnd::showCaptureScopeNotice()
+{
+    CMsgWnd::showMessage(this, QString(), QString::fromLatin1(kFocusedWindowCaptureTextKey), displayDpi_, true, CMsgWnd::kNotice);
 }
 
 QRect CMainWnd::monitorGeometry() const

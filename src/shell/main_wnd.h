@@ -1,12 +1,16 @@
 #pragma once
 
 #include "device/supported_interface_table.h"
+#include "editors/input_hooks/device_hook.h"
 #include "platform/message_endpoint.h"
 #include "shell/device_access.h"
 #include "shell/device_list.h"
 #include "shell/key_editing_commands.h"
 #include "shell/language_settings.h"
 #include "shell/notification_router.h"
+#include "shell/profile_commands.h"
+#include "shell/settings_commands.h"
+#include "shell/settings_window_link.h"
 #include "shell/shell_messages.h"
 #include "shell/window_key_capture.h"
 #include "shell/worker_slots.h"
@@ -56,6 +60,10 @@ public:
 
     // Builds the window from "XML_MAIN" at 800 x 572, hidden; the restore routine shows it.
     ui::SkinResult create();
+    // Called before create(): the end of the device scan's first pass, and the devices it finds,
+    // leave the window hidden in the tray (minimised on a desktop without one) instead of showing
+    // it. A second start, a device plugged in later and the tray icon show it as usual.
+    void startInTray() { startingInTray_ = true; }
 
     // Chooses the dpi for the window's monitor and scales every window to it, the main window at
     // 1000 x 640 skin pixels, centred.
@@ -84,11 +92,13 @@ public:
     int languageIndex() const { return languageIndex_; }
     QSize screenSize() const { return screenSize_; }
     bool isAboutWindowOpen() const { return aboutWnd_ != nullptr; }
+    SettingsWindowLink& settingsWindow() { return settingsWindow_; }
     const ShellMessages& messages() const { return messages_; }
     NotificationRouter& router() { return router_; }
     WorkerSlots& workers() { return workers_; }
     DeviceList& deviceList() { return deviceList_; }
     KeyEditingCommands& keyEditing() { return keyEditing_; }
+    const DeviceFolders& folders() const { return devices_.folders; }
 
 protected:
     void initWindow() override;
@@ -115,6 +125,12 @@ private:
     void onDeviceSelected(const ui::Notification& notification);
     void reportAccessDenied() override;
     void showAccessDeniedNotice();
+    // WM_KEY_CAPTURE_MSG: the input hooks capture the keys for the key editor, or the program's
+    // own windows when the hooks cannot have the keyboard.
+    void switchKeyCapture(bool on);
+    // A key of the key-capture hook message: the key editor takes its key-down.
+    void onHookedKey(intptr_t keyboardMessage, intptr_t record);
+    void showCaptureScopeNotice();
     QRect monitorGeometry() const;
     bool trayAvailable() const;
 
@@ -127,6 +143,7 @@ private:
     // Before the device list, so that they outlive the pages whose notifications reach them.
     WindowKeyCapture keyCapture_;
     KeyEditingCommands keyEditing_{*this, keyCapture_};
+    SettingsWindowLink settingsWindow_;
 
     // Declared before the threads and the device list that use them, so that they go last.
     DeviceAccess devices_;
@@ -137,7 +154,15 @@ private:
     // The id of the simulated plug command; 0 when the program runs on the hardware.
     uint32_t simulatedPlugMessage_ = 0;
     bool accessNoticeShown_ = false;
+    // The input hooks for key capture and macro recording; its end removes them.
+    CDeviceHook deviceHook_;
+    bool captureScopeNoticeShown_ = false;
+    // The registered message the hooks report a key with during key capture.
+    uint32_t hookKeyMessage_ = 0;
+    bool startingInTray_ = false;
     bool editClean_ = false;
+    ProfileCommands profileCommands_{*this};
+    SettingsCommands settingsCommands_{*this};
 
     int controlLightEnabled_ = 1;
     int displayDpi_ = 96;

@@ -41,8 +41,8 @@ inline constexpr int WM_DEVICE_REMOVE_MSG = 3091;
 // From the device scan: an interface of a supported device is present but this user may not open
 // it (no udev rule installed yet).
 inline constexpr int WM_DEVICE_ACCESS_DENIED_MSG = ui::kUserMessage + 201;
-// To itself when the key editor's capture field gains (wParam 1) or loses (wParam 0) the focus:
-// starts or ends the key capture.
-inline constexpr int WM_KEY_CAPTURE_MSG = ui::kUserMessage + 30;
+// Key capture began where it sees only this program's windows: posted, so that the notice opens
+// after the capture edit has taken the focus.
+inline constexpr int WM_CAPTURE_SCOPE_NOTICE_MSG = ui::kUserMessage + 202;
 
 }  // namespace norvane

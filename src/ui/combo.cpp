@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kRawTextRole = Qt::UserRole + 1;
 constexpr int kUserDataRole = Qt::UserRole + 2;
+constexpr int kPlainTextRole = Qt::UserRole + 3;
 
 // Changes the combo box's selection without taking it for a choice of the user.
 class SilentChange {
@@ -46,19 +47,20 @@ int Combo::count() const
     return combo_->count();
 }
 
-int Combo::addItem(const QString& text, const QString& userData)
+int Combo::addItem(const QString& text, const QString& userData, bool textIsKey)
 {
-    insertItem(count(), text, userData);
+    insertItem(count(), text, userData, textIsKey);
     return count() - 1;
 }
 
-bool Combo::insertItem(int index, const QString& text, const QString& userData)
+bool Combo::insertItem(int index, const QString& text, const QString& userData, bool textIsKey)
 {
     if (index < 0 || index > count()) return false;
     SilentChange silent(changingSelection_);
-    combo_->insertItem(index, LanguageManager::instance().resolve(text));
-    combo_->setItemData(index, text, kRawTextRole);
+    combo_->insertItem(index, QString());
+    combo_->setItemData(index, !textIsKey, kPlainTextRole);
     combo_->setItemData(index, userData, kUserDataRole);
+    setItemText(index, text);
     // A new item is never chosen by being added; the selection stays where it was.
     if (lastIndex_ >= index) ++lastIndex_;
     combo_->setCurrentIndex(lastIndex_);
@@ -76,6 +78,16 @@ bool Combo::removeItem(int index)
     return true;
 }
 
+bool Combo::setItemText(int index, const QString& text)
+{
+    if (index < 0 || index >= count()) return false;
+    combo_->setItemData(index, text, kRawTextRole);
+    combo_->setItemText(index, itemText(index));
+    // A plain text may be longer than the box shows.
+    if (combo_->itemData(index, kPlainTextRole).toBool()) combo_->setItemData(index, text, Qt::ToolTipRole);
+    return true;
+}
+
 void Combo::removeAllItems()
 {
     SilentChange silent(changingSelection_);
@@ -85,6 +97,7 @@ void Combo::removeAllItems()
 
 QString Combo::itemText(int index) const
 {
+    if (index >= 0 && index < count() && combo_->itemData(index, kPlainTextRole).toBool()) return itemRawText(index);
     return LanguageManager::instance().resolve(itemRawText(index));
 }
 

@@ -6,8 +6,9 @@ class QComboBox;
 
 namespace norvane::ui {
 
-// A drop-down choice of text items, each with user data. Item texts are language keys. A choice
-// by the user notifies "itemselect" with wParam = new index, lParam = old index.
+// A drop-down choice of text items, each with user data. Item texts are language keys unless an
+// item is added as plain text (names the user typed); a plain item shows its text as its tooltip
+// too. A choice by the user notifies "itemselect" with wParam = new index, lParam = old index.
 class Combo : public Control {
 public:
     Combo();
@@ -15,11 +16,13 @@ public:
 
     int count() const;
     // Returns the index of the new item.
-    int addItem(const QString& text, const QString& userData = {});
-    bool insertItem(int index, const QString& text, const QString& userData = {});
+    int addItem(const QString& text, const QString& userData = {}, bool textIsKey = true);
+    bool insertItem(int index, const QString& text, const QString& userData = {}, bool textIsKey = true);
+    // Replaces an item's text; the item stays a key or plain text. False for an index out of range.
+    bool setItemText(int index, const QString& text);
     bool removeItem(int index);
     void removeAllItems();
-    QString itemText(int index) const;     // resolved
+    QString itemText(int index) const;     // resolved (plain text as it is)
     QString itemRawText(int index) const;  // as given
     QString itemUserData(int index) const;
 

@@ -195,6 +195,21 @@ TEST_F(CommandBuildersTest, ReadRejectedByTheDeviceCopiesNothing)
     EXPECT_EQ(info.bytes, DeviceInfoBlock{}.bytes);
 }
 
+// Group × 512 past the 16-bit addresses would wrap round onto group 0: such a transfer sends nothing.
+TEST_F(CommandBuildersTest, CustomColoursStayWithinTheAddresses)
+{
+    open(kDirect);
+    std::vector<uint8_t> table(312);
+    const std::vector<uint8_t> lastGroupWhole(kCustomColourGroupStride);
+    EXPECT_EQ(ReadCustomColours(channel, table, 128), kCommandWriteFailed);
+    EXPECT_EQ(WriteCustomColours(channel, table, 255), kCommandWriteFailed);
+    EXPECT_EQ(WriteCustomColours(channel, std::vector<uint8_t>(kCustomColourGroupStride + 1), 127), kCommandWriteFailed);
+    EXPECT_TRUE(backend.written().empty());
+
+    EXPECT_EQ(WriteCustomColours(channel, lastGroupWhole, 127), kCommandOk);
+    EXPECT_EQ(framesOf(backend.written()).back(), Frame(0x0B, 8, 0xFFF8));
+}
+
 TEST_F(CommandBuildersTest, KeyTablesOnlyForProfileZero)
 {
     open(kDirect);

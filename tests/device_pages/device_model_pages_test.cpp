@@ -5,6 +5,7 @@
 #include "controls/device_option_ui.h"
 #include "controls/mp_device_power_ui.h"
 #include "models/movantis_keyboard_device.h"
+#include "profiles/page/device_profile_ui.h"
 #include "ui/button.h"
 
 #include <QFileInfo>
@@ -66,9 +67,10 @@ TEST_F(DeviceModelPagesTest, KeyboardPagesAreMadeAndConnected)
     // Its profile list was created in its data folder, with the first page tab chosen.
     const QString dataFolder = QString::fromStdString(pages.device->DataFolder());
     EXPECT_TRUE(QFileInfo::exists(dataFolder + QStringLiteral("ProfileList.ini")));
-    ASSERT_EQ(pages.devicePage->profileList().profileCount(), 1);
-    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(pages.devicePage->profileList().currentProfilePath())));
-    EXPECT_EQ(keyboardDevice->ProfilePath(), pages.devicePage->profileList().currentProfilePath());
+    const ProfileList& profiles = pages.devicePage->profileControl()->list();
+    ASSERT_EQ(profiles.profileCount(), 1);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(profiles.currentProfilePath())));
+    EXPECT_EQ(keyboardDevice->ProfilePath(), profiles.currentProfilePath());
     EXPECT_TRUE(pages.devicePage->find<ui::Option>(QStringLiteral("deng_Op_tab"))->isSelected());
     EXPECT_FALSE(pages.devicePage->findControl(QStringLiteral("cursor_Op_tab"))->isVisible());
     EXPECT_FALSE(pages.devicePage->findControl(QStringLiteral("magic_Op_tab"))->isVisible());

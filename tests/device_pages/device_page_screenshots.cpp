@@ -1,13 +1,15 @@
 // Saves pictures of the main window's skin showing the keyboard page at 96 and 144 dpi into the
-// folder given as the only argument: as the page is attached (every key lit white); with a colour
-// wave, the marks of changed and chosen keys and a rubber-band selection; and the key page with the
-// key editor open on a key assigned to Shift + A. It reads the skins
-// of the source tree and the fonts staged beside the program.
+// folder given as the only argument: as the page is attached (every key lit white) and with a
+// colour wave, the marks of changed and chosen keys and a rubber-band selection; the key page with
+// the key editor open on a key assigned to Shift + A; with the profile functions open over a few
+// profiles; and the keyboard settings page. It reads the skins of the source tree and the fonts
+// staged beside the program. scripts/screenshots.sh runs it.
 #include "controls/device_key_button_ui.h"
 #include "controls/device_option_ui.h"
 #include "controls/mp_device_power_ui.h"
 #include "models/colour_frame.h"
 #include "models/movantis_keyboard_device.h"
+#include "profiles/page/device_profile_ui.h"
 #include "shell/device_pages/device_model_pages.h"
 #include "shell/device_pages/device_page_ui.h"
 #include "sim/simulated_keyboard.h"
@@ -71,9 +73,32 @@ void showKeyEditor(CMovantisKeyboardDevice& device, CDevicePageUI& page)
     std::vector<KeyEntry> keys(126);
     keys[64] = KeyEntry{64, KeyCode{0x20, 0x02, 0x04}, KeyCode{0x20, 0x00, 0x04}};
     device.SetKeyList(keys);
-    page.selectTab(2);
+    page.profileControl()->selectTab(2);
     device.ShowFunctionPage(2);
     device.SelectKey(64);
+}
+
+// Three profiles, the second one chosen, and the profile functions open.
+void showProfileFunctions(CDevicePageUI& page)
+{
+    CDeviceProfileUI& profiles = *page.profileControl();
+    while (profiles.list().profileCount() < 3) profiles.addProfile();
+    profiles.selectProfile(1, false);
+    profiles.showMenu(true);
+}
+
+// The settings page with a few switches on and a stored choice of each kind.
+void showSettingsPage(CMovantisKeyboardDevice& device, CDevicePageUI& page)
+{
+    page.profileControl()->showMenu(false);
+    device.ShowFunctionPage(4);
+    page.profileControl()->selectTab(4);
+    SystemStages stages;
+    stages.pollingRate = 0;
+    stages.repeatDelay = 1;
+    stages.repeat = 7;
+    stages.winFlag = 1;
+    page.showSettings(DevicePageSettings{device.LightSettings(), device.GetColourRecord(), stages});
 }
 
 bool shootAt(int dpi, const QString& folder, HidBackend& backend, const DeviceFolders& folders)
@@ -114,6 +139,12 @@ bool shootAt(int dpi, const QString& folder, HidBackend& backend, const DeviceFo
     showKeyEditor(device, *keyboard->devicePage);
     settle();
     save(QStringLiteral("keyboard-key-editor"));
+    showProfileFunctions(*keyboard->devicePage);
+    settle();
+    save(QStringLiteral("keyboard-profile-functions"));
+    showSettingsPage(device, *keyboard->devicePage);
+    settle();
+    save(QStringLiteral("keyboard-settings-page"));
 
     removeModelPages(window, *keyboard);
     removeModelPages(window, *mouse);

@@ -5,6 +5,7 @@
 #include "models/colour_frame.h"
 #include "models/key_marks.h"
 #include "models/movantis_keyboard_device.h"
+#include "profiles/page/device_profile_ui.h"
 #include "profiles/profile_list.h"
 #include "ui/button.h"
 
@@ -146,9 +147,10 @@ TEST_F(KeyboardPageTest, ShowingOrHidingTheKeysTellsTheDevice)
 
 TEST_F(KeyboardPageTest, ReloadFollowsTheSelectionInTheListFile)
 {
-    ProfileList& shown = page->profileList();
+    CDeviceProfileUI& control = *page->profileControl();
+    const ProfileList& shown = control.list();
     const std::string first = shown.currentProfileId();
-    ASSERT_TRUE(shown.addProfile());
+    ASSERT_TRUE(control.addProfile());
     // Another copy of the list (as after the keyboard switched profiles) selects the new one.
     ProfileList other;
     other.setDeviceKind(DeviceKind::Keyboard);

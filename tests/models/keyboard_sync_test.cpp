@@ -169,6 +169,54 @@ TEST_F(KeyboardDeviceTest, ReadSettingsSavesTheProfileOnlyWhenItChanges)
     }
 }
 
+// A keyboard has at most 16 onboard profiles and 128 custom colour groups (at group × 512 in its
+// 16-bit addresses); a settings read that reports anything else has failed.
+TEST_F(KeyboardDeviceTest, ReadSettingsWithAProfileOrGroupTheKeyboardCannotHaveFails)
+{
+    struct Case {
+        const char* name;
+        size_t offset;
+        uint8_t value;
+        bool read;
+    };
+    const Case cases[] = {
+        {"the last profile of the simulated keyboard", Block::kActiveProfile, 3, true},
+        {"profile 16", Block::kActiveProfile, 16, false},
+        {"profile 255", Block::kActiveProfile, 255, false},
+        {"group 127", Block::kCustomGroup, 127, true},
+        {"group 128, whose colours would wrap to group 0's", Block::kCustomGroup, 128, false},
+        {"group 255", Block::kCustomGroup, 255, false},
+    };
+    for (const Case& c : cases) {
+        createDevice();
+        ASSERT_TRUE(openLink(sim::Link::Wired));
+        keyboard.withMemory([](sim::KeyboardMemory& memory) {
+            memory.settings = {};
+            // Every profile's block says brightness 3.
+            for (size_t profile = 0; profile < sim::kProfileCount; ++profile) memory.settings[profile * Block::kSize + Block::kBrightness] = 3;
+        });
+        setOnboardSetting(c.offset, c.value);
+        LightInfo before = device->LightSettings();
+        before.light = 1;
+        before.customGroup = 0;
+        device->SetLightSettings(before);
+        keyboard.clearTrace();
+
+        device->ReadSettings();
+        EXPECT_EQ(device->LightSettings().light, c.read ? 3 : 1) << c.name;
+        const uint8_t expected = c.read ? c.value : 0;
+        const uint8_t found = c.offset == Block::kActiveProfile ? device->ActiveOnboardProfile() : device->LightSettings().customGroup;
+        EXPECT_EQ(found, expected) << c.name;
+        // Nothing is asked of the keyboard at an address that no profile of it has.
+        for (const sim::TraceEntry& entry : keyboard.trace()) {
+            const unsigned address = entry.bytes[5] | entry.bytes[6] << 8;
+            if (entry.direction == sim::Direction::ToKeyboard) {
+                EXPECT_LT(address, sim::kSettingsAreaSize) << c.name;
+            }
+        }
+    }
+}
+
 TEST_F(KeyboardDeviceTest, WriteSettingsTurnsTheModeNumberIntoTheDeviceCode)
 {
     struct Case {

@@ -1,5 +1,7 @@
 #include "platform/app_paths.h"
 
+#include "platform/debug_log.h"
+
 #include "test_environment.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace norvane {
@@ -50,8 +53,9 @@ TEST(RuntimeFolder, CreatesTheFolderWithMode0700WhateverTheUmask)
     EXPECT_EQ(modeOf(folder->substr(0, folder->size() - 1)), 0700u);
 }
 
-// In a shared temporary folder anyone could have made the folder first; it must not be used then.
-TEST(RuntimeFolder, RefusesAFolderThatIsNotPrivate)
+// In a shared temporary folder anyone could have made the folder first, and a runtime path too long
+// for a socket address could hold no endpoint: a private folder in the user's cache stands in.
+TEST(RuntimeFolder, AFolderThatIsNotPrivateOrTooLongGivesWayToOneInTheCache)
 {
     struct Case {
         const char* what;
@@ -79,16 +83,54 @@ TEST(RuntimeFolder, RefusesAFolderThatIsNotPrivate)
         SCOPED_TRACE(c.what);
         TemporaryFolder temporary;
         TemporaryFolder elsewhere;
+        TemporaryFolder cache;
         ScopedEnvironment tmpdir("TMPDIR", temporary.path());
         ScopedEnvironment xdg("XDG_RUNTIME_DIR", std::nullopt);
+        ScopedEnvironment cacheHome("XDG_CACHE_HOME", cache.path());
         const std::string path = temporary.path() + "/norvane-rt-c350-" + std::to_string(::geteuid());
         c.prepare(path, elsewhere.path());
         if (!std::filesystem::exists(std::filesystem::symlink_status(path))) {
             GTEST_LOG_(INFO) << "case not possible without root: " << c.what;
             continue;
         }
-        EXPECT_EQ(runtimeFolder(), std::nullopt);
+        const mode_t squatted = modeOf(path);
+        DebugLogCapture log;
+        EXPECT_EQ(runtimeFolder(), cache.path() + "/norvane-rt-c350-runtime/");
+        EXPECT_EQ(modeOf(cache.path() + "/norvane-rt-c350-runtime"), 0700u);
+        EXPECT_EQ(modeOf(path), squatted) << "the other folder is left alone";
+        EXPECT_EQ(runtimeFolder(), cache.path() + "/norvane-rt-c350-runtime/");
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u) << "one line, however often the folder is looked up";
+        EXPECT_TRUE(lines[0].starts_with("runtime folder " + path + ": ")) << lines[0];
+        EXPECT_TRUE(lines[0].ends_with("; using " + cache.path() + "/norvane-rt-c350-runtime instead")) << lines[0];
     }
+}
+
+TEST(RuntimeFolder, ARuntimePathTooLongForASocketAddressGivesWayToOneInTheCache)
+{
+    TemporaryFolder runtime;
+    TemporaryFolder cache;
+    const std::string deep = runtime.path() + "/" + std::string(60, 'd');
+    ASSERT_TRUE(std::filesystem::create_directory(deep));
+    ScopedEnvironment xdg("XDG_RUNTIME_DIR", deep);
+    ScopedEnvironment cacheHome("XDG_CACHE_HOME", cache.path());
+    auto folder = runtimeFolder();
+    ASSERT_EQ(folder, cache.path() + "/norvane-rt-c350-runtime/");
+    EXPECT_LT(folder->size() + kMaxRuntimeFileNameLength, sizeof(sockaddr_un::sun_path));
+    EXPECT_FALSE(std::filesystem::exists(deep + "/norvane-rt-c350"));
+}
+
+TEST(RuntimeFolder, IsEmptyWhenTheStandInIsNotPrivateEither)
+{
+    TemporaryFolder runtime;
+    TemporaryFolder cache;
+    ScopedEnvironment xdg("XDG_RUNTIME_DIR", runtime.path());
+    ScopedEnvironment cacheHome("XDG_CACHE_HOME", cache.path());
+    ASSERT_EQ(::mkdir((runtime.path() + "/norvane-rt-c350").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((runtime.path() + "/norvane-rt-c350").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((cache.path() + "/norvane-rt-c350-runtime").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod((cache.path() + "/norvane-rt-c350-runtime").c_str(), 0777), 0);
+    EXPECT_EQ(runtimeFolder(), std::nullopt);
 }
 
 TEST(UserFolders, FollowTheXdgVariablesAndFallBackToTheHomeFolder)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,7 +17,9 @@ namespace {
 class NamedMutexTest : public testing::Test {
 protected:
     TemporaryFolder runtime_;
+    TemporaryFolder cache_;
     ScopedEnvironment xdg_{"XDG_RUNTIME_DIR", runtime_.path()};
+    ScopedEnvironment cacheHome_{"XDG_CACHE_HOME", cache_.path()};
 };
 
 TEST_F(NamedMutexTest, ASecondHolderFailsUntilTheFirstReleases)
@@ -60,13 +63,21 @@ TEST_F(NamedMutexTest, AHolderInAnotherProcessBlocksUntilItIsKilled)
     EXPECT_TRUE(NamedMutex("Norvane RT-C350").owned());
 }
 
-TEST_F(NamedMutexTest, FailsWhenTheRuntimeFolderIsUnsafe)
+// Whoever finds the runtime folder unsafe takes the mutex in the stand-in folder, so the rule
+// still holds between them.
+TEST_F(NamedMutexTest, AnUnsafeRuntimeFolderMovesTheMutexToTheStandIn)
 {
     ASSERT_TRUE(NamedMutex("probe").owned());
     ::chmod((runtime_.path() + "/norvane-rt-c350").c_str(), 0755);
-    NamedMutex mutex("Norvane RT-C350");
-    EXPECT_EQ(mutex.state(), NamedMutex::State::Failed);
-    EXPECT_FALSE(mutex.owned());
+    NamedMutex first("Norvane RT-C350");
+    EXPECT_TRUE(first.owned());
+    EXPECT_TRUE(std::filesystem::exists(cache_.path() + "/norvane-rt-c350-runtime/" + mutexFileName("Norvane RT-C350")));
+    EXPECT_EQ(NamedMutex("Norvane RT-C350").state(), NamedMutex::State::HeldElsewhere);
+
+    ::chmod((cache_.path() + "/norvane-rt-c350-runtime").c_str(), 0755);
+    NamedMutex without("Norvane RT-C350");
+    EXPECT_EQ(without.state(), NamedMutex::State::Failed);
+    EXPECT_FALSE(without.owned());
 }
 
 TEST(MutexFileName, IsASafeFileNameThatKeepsEveryNameApart)

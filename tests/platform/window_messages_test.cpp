@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -293,6 +294,47 @@ TEST_F(WindowMessages, BadPacketsAreDroppedWithTheirConnectionAndServingGoesOn)
 
     EXPECT_EQ(sendMessage(endpoint->handle(), {MSG_TEST, 0, 0, {}}, 1000).answer, 9);
     EXPECT_EQ(inbox.messages().size(), 1u);
+}
+
+// Connections that never send, from this process and from another, hold no place that a sender
+// needs; the endpoint closes them once they have been idle for its time limit.
+TEST_F(WindowMessages, IdleConnectionsDoNotKeepSendersWaiting)
+{
+    auto endpoint = open("MainWnd", "Norvane RT-C350", [](const WindowMessage&) { return 4; });
+    const std::string path = endpoint->handle().path;
+    constexpr int kIdle = 40;
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int i = 0; i < kIdle; ++i) connectRaw(path);
+        (void)!::write(ready[1], "1", 1);
+        for (;;) ::pause();
+    }
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    std::vector<int> idle;
+    for (int i = 0; i < kIdle; ++i) idle.push_back(connectRaw(path));
+
+    auto started = Clock::now();
+    const SendResult result = sendMessage(endpoint->handle(), {MSG_TEST, 0, 0, {}}, 1000);
+    EXPECT_EQ(result.status, SendStatus::Answered);
+    EXPECT_EQ(result.answer, 4);
+    EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(500));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    started = Clock::now();
+    for (int fd : idle) {
+        ASSERT_GE(fd, 0);
+        EXPECT_TRUE(closedByPeer(fd, 3000));
+        ::close(fd);
+    }
+    EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(2600));
 }
 
 // The runtime folder already keeps other users out; the endpoint checks the peer itself as well.

@@ -2,17 +2,17 @@
 // the arrival and removal handlers, the link switch, the selector and the keyboard's own
 // synchronisation, on the shipped skins.
 #include "device_window_test.h"
+#include "message_box_answers.h"
 
 #include "../device/fixtures/fake_hid_backend.h"
 #include "controls/device_option_ui.h"
+#include "profiles/page/device_profile_ui.h"
 #include "shell/device_pages/device_page_ui.h"
+#include "platform/debug_log.h"
 #include "platform/registered_messages.h"
 #include "platform/window_messenger.h"
-#include "shell/msg_wnd.h"
 #include "shell/simulation_plug_message.h"
 #include "ui/button.h"
-
-#include <QTimer>
 
 #include <chrono>
 #include <future>
@@ -111,6 +111,31 @@ TEST_F(DeviceListTest, ReceiverShowsTheKeyboardWhileItAnswersAndTheCableTakesOve
     EXPECT_EQ(window->activeDevice(), device);
 }
 
+// Started with the desktop session, the program stays in the tray while the first pass of its scan
+// finds the keyboard (minimised where there is no tray); a second start brings the window up.
+TEST_F(DeviceListTest, StartInTrayKeepsTheWindowDownThroughTheFirstPass)
+{
+    for (const bool tray : {true, false}) {
+        SCOPED_TRACE(tray ? "with a tray" : "without a tray");
+        simulation = std::make_shared<KeyboardSimulation>(SimulatedLinks{true, false});
+        DebugLogCapture log;
+        makeWindow(KeyboardSimulation::deviceAccess(simulation), tray);
+        window->startInTray();
+        ASSERT_TRUE(window->create().ok());
+        ASSERT_TRUE(test::processEventsUntil([&] { return log.contains("main window started in the tray"); }));
+        EXPECT_TRUE(log.contains("添加一个键盘设备"));
+        EXPECT_FALSE(log.contains("main window restored"));
+        EXPECT_EQ(window->isVisible(), !tray);
+        EXPECT_EQ(window->isMinimized(), !tray);
+
+        window->sendMessage(static_cast<int>(window->messages().instance), 0, 1);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_TRUE(log.contains("main window restored"));
+        window.reset();
+    }
+}
+
 TEST_F(DeviceListTest, RemovingTheSelectedDeviceSelectsTheOther)
 {
     auto backend = std::make_shared<test::KeyboardAndMouseBackend>();
@@ -175,11 +200,12 @@ TEST_F(DeviceListTest, KeyboardEventsAreFollowedOnEitherLink)
         };
         EXPECT_TRUE(settingsReadAfter(0x0401));
 
-        ProfileList& profiles = window->deviceList().pageOf(keyboardDevice())->profileList();
+        CDeviceProfileUI& profiles = *window->deviceList().pageOf(keyboardDevice())->profileControl();
         ASSERT_TRUE(profiles.addProfile());
-        const int added = static_cast<int>(profiles.entries().size()) - 1;
-        ASSERT_TRUE(profiles.selectProfile(added));
-        const std::string reloaded = profiles.entries()[static_cast<size_t>(added)].id + ".Json";
+        const int added = profiles.list().profileCount() - 1;
+        profiles.selectProfile(added, false);
+        ASSERT_EQ(profiles.list().currentIndex(), added);
+        const std::string reloaded = profiles.list().entries()[static_cast<size_t>(added)].id + ".Json";
         EXPECT_FALSE(keyboardDevice()->ProfilePath().ends_with(reloaded));
         EXPECT_TRUE(settingsReadAfter(0x0402));
         EXPECT_TRUE(keyboardDevice()->ProfilePath().ends_with(reloaded)) << keyboardDevice()->ProfilePath();
@@ -207,22 +233,12 @@ TEST_F(DeviceListTest, AnInterfaceTheUserMayNotOpenIsExplainedOnce)
     auto backend = std::make_shared<testing::FakeHidBackend>();
     backend->add("fake:/hidraw1#vid_320f&pid_5055&mi_01&col04", 0x320F, 0x5055, sim::vendorInterfaceDescriptor()).openError =
         HidOpenError::PermissionDenied;
-    std::vector<QString> shownTexts;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        for (ui::Window* open : ui::Window::allWindows()) {
-            if (auto* box = dynamic_cast<CMsgWnd*>(open); box != nullptr && box->isRunningModal()) {
-                shownTexts.push_back(box->findControl(QStringLiteral("MessageText"))->rawText());
-                box->close();
-            }
-        }
-    });
-    answer.start(10);
+    test::MessageBoxAnswers boxes;
     openWindow(DeviceAccess{backend, nullptr, {}, {}});
-    ASSERT_TRUE(test::processEventsUntil([&] { return !shownTexts.empty(); }));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !boxes.shownTexts.empty(); }));
     // The scan's next pass (a second later) meets the same node.
     test::processEventsUntil([] { return false; }, 1300);
-    EXPECT_EQ(shownTexts, std::vector<QString>{QStringLiteral("device_access_denied_text")});
+    EXPECT_EQ(boxes.shownTexts, std::vector<QString>{QStringLiteral("device_access_denied_text")});
     EXPECT_EQ(connectedItems(), 0);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWindow>
 
 namespace norvane {
 namespace {
@@ -24,11 +25,12 @@ protected:
     void click(const QString& name) { page->find<ui::Button>(name)->activate(); }
     bool editOpen() { return page->findControl(QStringLiteral("key_butt_keysave"))->isEnabled(); }
     ui::Combo& combo(const char* name) { return *editor->find<ui::Combo>(QString::fromLatin1(name)); }
+    // As the desktop delivers a key: to the top-level window, which passes it to the focused field.
     void pressKey(quint32 x11Keycode)
     {
         QLineEdit* field = editor->find<ui::Edit>(QStringLiteral("keyset_keyboard_text_edit"))->lineEdit();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, x11Keycode, 0, 0);
-        QCoreApplication::sendEvent(field, &press);
+        QCoreApplication::sendEvent(field->window()->windowHandle(), &press);
     }
     void notifyCaptureField(const char* type)
     {

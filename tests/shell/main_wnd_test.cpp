@@ -1,6 +1,7 @@
 #include "shell/main_wnd.h"
 
 #include "fixture_skin_test.h"
+#include "message_box_answers.h"
 #include "platform/debug_log.h"
 #include "platform/message_endpoint.h"
 #include "shell/about_wnd.h"
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -196,6 +198,23 @@ TEST_F(MainWndTest, AboutOpensOnceWithTheSoftwareVersionAndExitEndsTheProgram)
     EXPECT_FALSE(window->isAboutWindowOpen());
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(log.contains("退出测试"));
+}
+
+// Without X11 the capture sees only this program's windows; the window says so the first time key
+// capture begins, and not again.
+TEST_F(MainWndTest, KeyCaptureWhereOnlyThisWindowIsSeenIsExplainedOnce)
+{
+    ::unsetenv("DISPLAY");
+    auto window = openMainWindow();
+    test::MessageBoxAnswers boxes;
+
+    window->sendMessage(WM_KEY_CAPTURE_MSG, 1);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !boxes.shownTexts.empty(); }));
+    window->sendMessage(WM_KEY_CAPTURE_MSG, 0);
+    window->sendMessage(WM_KEY_CAPTURE_MSG, 1);
+    test::processEventsUntil([] { return false; }, 200);
+    window->sendMessage(WM_KEY_CAPTURE_MSG, 0);
+    EXPECT_EQ(boxes.shownTexts, std::vector<QString>{QString::fromLatin1(kFocusedWindowCaptureTextKey)});
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 // The real executable, started as a user would start it.
 #include "shell_test_support.h"
 
+#include "platform/endpoint_socket.h"
+#include "platform/window_messenger.h"
+#include "shell/simulation_plug_message.h"
+
 #include <QProcess>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
+#include <unistd.h>
+#include <vector>
 
 namespace norvane {
 namespace {
@@ -41,31 +47,84 @@ std::string installWithoutFonts(const test::ScratchFolder& folder)
     return folder.file("norvane-rt-c350");
 }
 
+// A folder made first by someone else where the program would put its runtime folder (with
+// XDG_RUNTIME_DIR unset): the program moves to a folder of its own in the user's cache.
+QProcessEnvironment environmentWithSquattedRuntimeFolder(const test::ScratchFolder& folder)
+{
+    const std::string squatted = folder.file("tmp/norvane-rt-c350-" + std::to_string(::geteuid()));
+    std::filesystem::create_directories(squatted);
+    // Root can give it to another user; anyone else leaves it open to others.
+    if (::chown(squatted.c_str(), 65534, 65534) != 0) ::chmod(squatted.c_str(), 0777);
+    QProcessEnvironment environment = programEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), QString::fromStdString(folder.file("tmp")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), QString::fromStdString(folder.file("cache")));
+    return environment;
+}
+
 TEST(ProgramProcessTest, SecondStartEndsWithZeroAndBringsTheFirstToTheFront)
 {
     test::ScratchFolder folder;
     const QString program = QString::fromStdString(installWithoutFonts(folder));
-    QProcess first;
-    first.setProcessEnvironment(programEnvironment());
-    first.start(program, {});
-    QByteArray firstOutput;
-    ASSERT_TRUE(waitForOutput(first, firstOutput, "main window restored")) << firstOutput.toStdString();
-    firstOutput.clear();
+    const std::pair<const char*, QProcessEnvironment> environments[] = {
+        {"the runtime folder", programEnvironment()},
+        {"a runtime folder taken by another user", environmentWithSquattedRuntimeFolder(folder)},
+    };
+    for (const auto& [what, environment] : environments) {
+        SCOPED_TRACE(what);
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.start(program, {});
+        QByteArray firstOutput;
+        ASSERT_TRUE(waitForOutput(first, firstOutput, "main window restored")) << firstOutput.toStdString();
+        firstOutput.clear();
 
-    QProcess second;
-    second.setProcessEnvironment(programEnvironment());
-    second.start(program, {});
-    ASSERT_TRUE(second.waitForFinished(10000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(program, {});
+        ASSERT_TRUE(second.waitForFinished(10000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
 
-    // MSG_INSTANCE with wParam 0 and lParam 1, then the restore routine.
-    EXPECT_TRUE(waitForOutput(first, firstOutput, "，0d1d")) << firstOutput.toStdString();
-    EXPECT_TRUE(waitForOutput(first, firstOutput, "main window restored")) << firstOutput.toStdString();
-    EXPECT_EQ(first.state(), QProcess::Running);
+        // MSG_INSTANCE with wParam 0 and lParam 1, then the restore routine.
+        EXPECT_TRUE(waitForOutput(first, firstOutput, "，0d1d")) << firstOutput.toStdString();
+        EXPECT_TRUE(waitForOutput(first, firstOutput, "main window restored")) << firstOutput.toStdString();
+        EXPECT_EQ(first.state(), QProcess::Running);
 
-    first.terminate();
-    if (!first.waitForFinished(5000)) first.kill();
+        first.terminate();
+        if (!first.waitForFinished(5000)) first.kill();
+    }
+}
+
+// Connections that another program opens and never uses do not keep the program from answering.
+TEST(ProgramProcessTest, IdleConnectionsDoNotKeepNorvaneCtlFromBeingAnswered)
+{
+    test::ScratchFolder folder;
+    QProcess running;
+    running.setProcessEnvironment(programEnvironment());
+    running.start(QString::fromStdString(installWithoutFonts(folder)), {QStringLiteral("--simulate")});
+    QByteArray output;
+    ASSERT_TRUE(waitForOutput(running, output, "main window restored")) << output.toStdString();
+
+    const WindowHandle window = findWindow(std::string(kMainWindowClassName), std::string(kMainWindowTitle));
+    ASSERT_TRUE(window.valid());
+    std::vector<int> idle;
+    for (int i = 0; i < 40; ++i) {
+        ConnectStatus status;
+        idle.push_back(connectEndpoint(window.path, 1000, status));
+        EXPECT_EQ(status, ConnectStatus::Connected);
+    }
+
+    QProcess ctl;
+    ctl.setProcessEnvironment(programEnvironment());
+    ctl.start(QStringLiteral(NORVANE_CTL), {QStringLiteral("sim"), QStringLiteral("unplug"), QStringLiteral("wired")});
+    ASSERT_TRUE(ctl.waitForFinished(10000));
+    EXPECT_EQ(ctl.exitCode(), 0) << ctl.readAllStandardError().toStdString();
+    EXPECT_EQ(ctl.readAllStandardOutput().toStdString(), "simulated keyboard: cable unplugged\n");
+
+    for (int fd : idle) ::close(fd);
+    running.terminate();
+    if (!running.waitForFinished(5000)) running.kill();
 }
 
 // The session ending sends SIGTERM, Ctrl+C SIGINT: the program ends as through its "exit" command,

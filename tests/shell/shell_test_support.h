@@ -59,6 +59,7 @@ public:
         ::setenv("XDG_RUNTIME_DIR", folders.root_.file("runtime").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", folders.root_.file("config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", folders.root_.file("data").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", folders.root_.file("cache").c_str(), 1);
     }
 
 private:

@@ -1,5 +1,6 @@
 // The skins, menu and language files that ship with the program hold what the program's windows
 // look up.
+#include "shell/device_pages/device_model_pages.h"
 #include "shell/language_settings.h"
 #include "shell_test_support.h"
 #include "ui/language_manager.h"
@@ -79,6 +80,36 @@ TEST_F(ShippedSkinsTest, EveryListedLanguageLoadsWithTheTextsTheProgramResolves)
         ASSERT_TRUE(result.ok()) << result.describe().toStdString();
         for (const char* key : {"software_rev_text", "控制灯光", "不控制灯光"}) EXPECT_TRUE(manager.hasKey(QString::fromUtf8(key))) << key;
         for (const LanguageEntry& entry : entries) EXPECT_TRUE(manager.hasKey(entry.listText)) << entry.listText.toStdString();
+    }
+    ui::LanguageManager::instance().clear();
+}
+
+// Every text key of the keyboard page (its profile area and settings page included) and every
+// message the main window's commands show is in both languages.
+TEST_F(ShippedSkinsTest, KeyboardPageAndCommandTextsAreInBothLanguages)
+{
+    registerDevicePageClasses();
+    ui::Window window;
+    ASSERT_TRUE(window.create(QStringLiteral("XML_MAIN")).ok());
+    ui::SkinResult result;
+    std::unique_ptr<ui::Control> page = window.buildControl(QStringLiteral("XML/DeviceXml/keyboarddevice.xml"), &result);
+    ASSERT_NE(page, nullptr) << result.describe().toStdString();
+    std::vector<QString> keys;
+    page->forEach([&keys](ui::Control& control) {
+        if (control.textIsKey() && !control.rawText().isEmpty()) keys.push_back(control.rawText());
+        if (!control.rawToolTip().isEmpty()) keys.push_back(control.rawToolTip());
+    });
+    for (const char* key : {"message_text_2", "message_text_4", "message_text_5", "message_text_6", "message_text_7",
+                            "message_text_16", "message_text_22", "message_text_25", "message_text_26", "message_text_27",
+                            "message_text_28", "message_text_29", "Repeat_Delay_Time", "Repeat_input_text",
+                            "device_profile_name_prompt_text", "windowdeviceset_missing_text"}) {
+        keys.push_back(QString::fromUtf8(key));
+    }
+    for (const char* file : {"lan_en.xml", "lan_cn.xml"}) {
+        SCOPED_TRACE(file);
+        ui::LanguageManager& manager = ui::LanguageManager::instance();
+        ASSERT_TRUE(manager.load(QString::fromLatin1(file)).ok());
+        for (const QString& key : keys) EXPECT_TRUE(manager.hasKey(key)) << key.toStdString();
     }
     ui::LanguageManager::instance().clear();
 }

@@ -306,6 +306,15 @@ TEST_F(WindowTest, LanguageChangeRetextsAnOpenWindow)
     Control* label = window.findControl("speed_label");
     label->setText("exit_text");
     EXPECT_EQ(label->text(), "退出");
+
+    // A combo item given as plain text (a name the user chose) stays as it is, renamed or not.
+    const int plain = combo->addItem("exit_text", QString(), false);
+    EXPECT_EQ(combo->comboBox()->itemText(plain), "exit_text");
+    EXPECT_EQ(combo->comboBox()->itemData(plain, Qt::ToolTipRole).toString(), "exit_text");
+    ASSERT_TRUE(combo->setItemText(plain, "ok_text"));
+    EXPECT_EQ(combo->itemText(plain), "ok_text");
+    ASSERT_TRUE(LanguageManager::instance().load("lang_en.xml").ok());
+    EXPECT_EQ(combo->comboBox()->itemText(plain), "ok_text");
 }
 
 TEST_F(WindowTest, ABrokenLanguageFileKeepsTheTextsInUse)

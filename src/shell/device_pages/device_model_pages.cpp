@@ -6,6 +6,7 @@
 #include "editors/pages/key_set_control_ui.h"
 #include "models/device_type_tables.h"
 #include "models/movantis_keyboard_device.h"
+#include "profiles/page/device_profile_ui.h"
 #include "shell/device_pages/device_page_ui.h"
 #include "ui/control_factory.h"
 #include "ui/window.h"
@@ -43,6 +44,7 @@ void registerDevicePageClasses()
 {
     registerDeviceControlClasses();
     registerKeySetControlClass();
+    registerDeviceProfileClass();
     for (const char* className : {CDevicePageUI::kKeyboardClass, CDevicePageUI::kBaseClass}) {
         const QString name = QLatin1String(className);
         ui::ControlFactory::instance().registerClass(name, [name] { return std::make_unique<CDevicePageUI>(name); });

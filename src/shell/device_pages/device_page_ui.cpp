@@ -5,40 +5,12 @@
 #include "controls/mp_device_power_ui.h"
 #include "editors/pages/key_set_control_ui.h"
 #include "models/key_marks.h"
-#include "ui/button.h"
+#include "profiles/page/device_profile_ui.h"
 #include "ui/window.h"
 
 #include <QWidget>
 
-#include <array>
-
 namespace norvane {
-namespace {
-
-constexpr std::array<const char16_t*, 8> kPageTabs = {
-    u"deng_Op_tab", u"key_Op_tab", u"macro_Op_tab", u"system_Op_tab",
-    u"cursor_Op_tab", u"6533_voice_Op_tab", u"magic_Op_tab", u"Virtual7.1_Op_tab",
-};
-// Tabs 1..5 are shown unless the kind hides them; 6..8 belong to the headset.
-constexpr size_t kCommonTabCount = 5;
-
-struct KindTabs {
-    DeviceKind kind;
-    std::array<bool, kCommonTabCount> hidden;  // deng, key, macro, system, cursor
-    bool headsetTabs;
-};
-
-constexpr std::array<KindTabs, 7> kTabsByKind = {{
-    {DeviceKind::Keyboard, {false, false, false, false, true}, false},
-    {DeviceKind::Mouse, {false, false, false, false, false}, false},
-    {DeviceKind::MousePad, {false, true, true, true, true}, false},
-    {static_cast<DeviceKind>(4), {false, true, true, false, true}, false},
-    {static_cast<DeviceKind>(5), {false, true, true, true, true}, false},
-    {DeviceKind::MouseReceiver, {false, false, false, false, false}, false},
-    {DeviceKind::Headset, {false, true, true, true, true}, true},
-}};
-
-}  // namespace
 
 std::optional<size_t> keyNumberOfButtonName(const QString& name)
 {
@@ -54,13 +26,15 @@ std::optional<size_t> keyNumberOfButtonName(const QString& name)
     return static_cast<size_t>(number);
 }
 
-void CDevicePageUI::selectTab(int tab)
+CDeviceProfileUI* CDevicePageUI::profileControl()
 {
-    for (size_t index = 0; index < kPageTabs.size(); ++index) {
-        if (auto* option = find<ui::Option>(QString::fromUtf16(kPageTabs[index]))) {
-            option->setSelected(static_cast<int>(index) + 1 == tab, false);
-        }
-    }
+    if (profileControl_) return *profileControl_;
+    CDeviceProfileUI* found = nullptr;
+    forEach([&found](Control& control) {
+        if (found == nullptr) found = dynamic_cast<CDeviceProfileUI*>(&control);
+    });
+    profileControl_ = found;
+    return found;
 }
 
 CDeviceKeyButtonUI* CDevicePageUI::keyButton(size_t keyNumber)
@@ -150,6 +124,12 @@ void CDevicePageUI::showKeyEditorPanel()
     if (Control* editor = findControl(QStringLiteral("KeySetControlItem"))) editor->setVisible(true);
 }
 
+void CDevicePageUI::hideKeyEditorPanel()
+{
+    if (Control* editor = findControl(QStringLiteral("KeySetControlItem"))) editor->setVisible(false);
+    if (Control* hint = findControl(QStringLiteral("key_select_hint"))) hint->setVisible(true);
+}
+
 // The key editor edits the keys of the first layer.
 void CDevicePageUI::showKeyAssignment(KeyLayer layer, const KeyEntry& key)
 {
@@ -179,25 +159,31 @@ void CDevicePageUI::showMacroNames(const std::vector<std::string>& names)
 
 void CDevicePageUI::showLightModeList(const LightModeList&) {}
 
-void CDevicePageUI::showSettings(const DevicePageSettings&) {}
+void CDevicePageUI::showSettings(const DevicePageSettings& settings)
+{
+    settingsPage_.refreshSettingsPage(settings.system);
+}
 
 void CDevicePageUI::showColourRecord(const ColourRecord&) {}
 
 std::string CDevicePageUI::openProfileList(const std::string& dataFolder, const std::string& defaultProfilePath,
                                            DeviceKind kind)
 {
-    profileList_.setDeviceKind(kind);
-    profileList_.setPaths(dataFolder, defaultProfilePath);
-    profileList_.initList();
-    showTabsOfKind(kind);
-    selectTab(1);
-    return profileList_.currentProfileId();
+    CDeviceProfileUI* profiles = profileControl();
+    if (profiles == nullptr) return {};
+    profiles->setDeviceKind(kind);
+    profiles->setPaths(dataFolder, defaultProfilePath);
+    profiles->initList();
+    profiles->selectTab(1);
+    return profiles->currentProfileId();
 }
 
 std::string CDevicePageUI::reloadCurrentProfile()
 {
-    profileList_.initList();
-    return profileList_.currentProfileId();
+    CDeviceProfileUI* profiles = profileControl();
+    if (profiles == nullptr) return {};
+    profiles->initList();
+    return profiles->currentProfileId();
 }
 
 void CDevicePageUI::setPowerDisplayHasStatus(bool hasStatus)
@@ -237,23 +223,6 @@ CDeviceKeyButtonUI* CDevicePageUI::keyButtonAt(size_t control)
 {
     const std::vector<CDeviceKeyButtonUI*>& buttons = keyButtons();
     return control < buttons.size() ? buttons[control] : nullptr;
-}
-
-void CDevicePageUI::showTabsOfKind(DeviceKind kind)
-{
-    for (const KindTabs& row : kTabsByKind) {
-        if (row.kind != kind) continue;
-        for (size_t index = 0; index < kPageTabs.size(); ++index) {
-            Control* tab = findControl(QString::fromUtf16(kPageTabs[index]));
-            if (tab == nullptr) continue;
-            if (index < kCommonTabCount) {
-                tab->setVisible(!row.hidden[index]);
-            } else if (row.headsetTabs) {
-                tab->setVisible(true);
-            }
-        }
-        return;
-    }
 }
 
 }  // namespace norvane

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "editors/settings_page/keyboard_settings_page.h"
 #include "models/device_page.h"
-#include "profiles/profile_list.h"
 #include "shell/device_pages/light_visibility_watcher.h"
 #include "ui/container.h"
 
@@ -14,23 +14,25 @@ namespace norvane {
 
 class CDeviceKeyButtonUI;
 class CKeySetControlUI;
+class CDeviceProfileUI;
 class CMpDevicePowerUI;
 
 // The page of one device model in the main window, built from the model's page skin, whose root
 // element names the class: "MovantisKeyboardDevice" for the keyboard, "MovantisUSBDevice" for the
 // other models. It is what the device object sees as its DevicePage: the key buttons of the
-// "SelectPanel" (key_n / light_n), the function tabs, the key editor panel, the profile list of
-// the device's data folder and the device's power page.
+// "SelectPanel" (key_n / light_n), the function tabs, the key editor panel, the profile list
+// control (with the page tabs) of the device's data folder, the keyboard settings page and the
+// device's power page.
 //
-// The editors of the page (lighting, key assignment, macros, settings, the profile drop-down) fill
-// the empty areas "LightControlItem", "KeySetControlItem", "MacroControlItem", the settings page and
-// "DeviceProfileItem"; until they do, what only they would show is not shown.
+// The editors of the page (lighting, key assignment, macros) fill the empty areas
+// "LightControlItem", "KeySetControlItem" and "MacroControlItem"; until they do, what only they
+// would show is not shown.
 class CDevicePageUI : public ui::HorizontalLayout, public DevicePage {
 public:
     static constexpr const char* kKeyboardClass = "MovantisKeyboardDevice";
     static constexpr const char* kBaseClass = "MovantisUSBDevice";
 
-    explicit CDevicePageUI(QString className) : className_(std::move(className)) {}
+    explicit CDevicePageUI(QString className) : className_(std::move(className)), settingsPage_(this) {}
 
     QString className() const override { return className_; }
     bool isKeyboardPage() const { return className_ == QLatin1String(kKeyboardClass); }
@@ -38,14 +40,12 @@ public:
     // The device's power page, which shows its status; none until set.
     void setPowerPage(CMpDevicePowerUI* powerPage) { powerPage_ = powerPage; }
     CMpDevicePowerUI* powerPage() const { return powerPage_; }
-    // The profiles of the device, opened by openProfileList.
-    ProfileList& profileList() { return profileList_; }
-
-    // The page tab options by number: 1 "deng_Op_tab", 2 "key_Op_tab", 3 "macro_Op_tab",
-    // 4 "system_Op_tab", 5 "cursor_Op_tab", 6 "6533_voice_Op_tab", 7 "magic_Op_tab",
-    // 8 "Virtual7.1_Op_tab". Selects one without notifying and clears the others; any other
-    // number clears all.
-    void selectTab(int tab);
+    // The profile list control of the page (opened by openProfileList); null when the skin has
+    // none.
+    CDeviceProfileUI* profileControl();
+    KeyboardSettingsPage& settingsPage() { return settingsPage_; }
+    // The key editor's place shows its hint again.
+    void hideKeyEditorPanel();
     // The key button with this key number ("key_n"), if the page has one.
     CDeviceKeyButtonUI* keyButton(size_t keyNumber);
     // The key assignment editor of the page, if its skin has one.
@@ -78,13 +78,13 @@ private:
     // The "DeviceKeyButton" children of the page's "SelectPanel", in order; found once.
     const std::vector<CDeviceKeyButtonUI*>& keyButtons();
     CDeviceKeyButtonUI* keyButtonAt(size_t control);
-    void showTabsOfKind(DeviceKind kind);
 
     QString className_;
     std::optional<std::vector<CDeviceKeyButtonUI*>> keyButtons_;
     LightVisibilityWatcher lightVisibilityWatcher_;
     CMpDevicePowerUI* powerPage_ = nullptr;
-    ProfileList profileList_;
+    std::optional<CDeviceProfileUI*> profileControl_;
+    KeyboardSettingsPage settingsPage_;
 };
 
 // The key number of a key button name "key_n"; none for any other name.

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "shell/msg_wnd.h"
+#include "ui/control.h"
+#include "ui/window.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <vector>
+
+namespace norvane::test {
+
+// Closes every message box that runs modal while it lives, keeping the text (key) each showed.
+class MessageBoxAnswers {
+public:
+    MessageBoxAnswers()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (ui::Window* open : ui::Window::allWindows()) {
+                if (auto* box = dynamic_cast<CMsgWnd*>(open); box != nullptr && box->isRunningModal()) {
+                    shownTexts.push_back(box->findControl(QStringLiteral("MessageText"))->rawText());
+                    box->close();
+                }
+            }
+        });
+        timer_.start(10);
+    }
+
+    std::vector<QString> shownTexts;
+
+private:
+    QTimer timer_;
+};
+
+}  // namespace norvane::test

@@ -63,6 +63,14 @@ void CMovantisKeyboardDevice::SetKeyList(std::vector<KeyEntry> keys)
     document_.setKeyList(keys_);
 }
 
+bool CMovantisKeyboardDevice::SetKeyAssignment(size_t keyNumber, KeyCode assignment)
+{
+    if (keyNumber >= keys_.size()) return false;
+    keys_[keyNumber].assignment = assignment;
+    document_.setKeyList(keys_);
+    return true;
+}
+
 void CMovantisKeyboardDevice::SetSystemSettings(const SystemStages& stages)
 {
     systemSettings_ = stages;

@@ -62,6 +62,9 @@ public:
     // The first-layer key list as the key editor changed it; also given to the profile document,
     // which keeps it until SaveProfile.
     void SetKeyList(std::vector<KeyEntry> keys);
+    // One key's new assignment, from the key editor: into the key list and the profile document
+    // (the key's default stays). False for a key number the list does not have.
+    bool SetKeyAssignment(size_t keyNumber, KeyCode assignment);
     const std::vector<KeyEntry>& SecondLayerKeyList() const { return secondKeys_; }
     void SetSecondLayerKeyList(std::vector<KeyEntry> keys) { secondKeys_ = std::move(keys); }
     const LightModeList& LightModes() const { return lightModes_; }

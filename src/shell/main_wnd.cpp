@@ -3,6 +3,7 @@
 #include "controls/device_option_ui.h"
 #include "controls/device_window_messages.h"
 #include "editors/hook_messages.h"
+#include "editors/hook_records.h"
 #include "models/device_catalogue.h"
 #include "platform/debug_log.h"
 #include "platform/registered_messages.h"
@@ -66,6 +67,7 @@ CMainWnd::CMainWnd(LanguageSettings languages, Desktop desktop, DeviceAccess dev
     // unregistered, so such messages never reach this window.
     if (devices_.simulatedPlug) simulatedPlugMessage_ = registerWindowMessage(kSimulatedPlugMessageName);
     registerHookMessages();
+    hookKeyMessage_ = registerWindowMessage(*keyboardHookMessageName(kHookModeKeyCapture));
     // The device pages this window builds name these classes.
     registerDevicePageClasses();
     addRoutes();
@@ -113,6 +115,7 @@ void CMainWnd::addRoutes()
                             [this](const ui::Notification& notification, int) { onDeviceSelected(notification); });
     profileCommands_.addRoutes(router_);
     settingsCommands_.addRoutes(router_);
+    keyEditing_.addRoutes(router_);
 }
 
 void CMainWnd::initWindow()
@@ -207,6 +210,8 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         showCaptureScopeNotice();
     } else if (simulatedPlugMessage_ != 0 && message == static_cast<int>(simulatedPlugMessage_)) {
         return devices_.simulatedPlug(wParam, lParam);
+    } else if (message == static_cast<int>(hookKeyMessage_)) {
+        onHookedKey(wParam, lParam);
     } else if (message == WM_LANGUAGE_RELOAD_MSG) {
         applyLanguage(static_cast<int>(wParam));
     } else if (settingsWindow_.handleMessage(message, wParam, lParam)) {
@@ -467,13 +472,26 @@ void CMainWnd::switchKeyCapture(bool on)
 {
     if (!on) {
         deviceHook_.uninstallHooks();
+        keyEditing_.onKeyCaptureMessage(0);
         return;
     }
     const bool installed = deviceHook_.installHooks(kHookModeKeyCapture, id(), true, true);
+    // When another program holds the keyboard, the keys pressed in this program's windows still
+    // reach the key editor.
+    if (!installed) keyEditing_.onKeyCaptureMessage(1);
     if (installed && !captureScopeNoticeShown_ && deviceHook_.captureScope() == CaptureScope::FocusedWindow) {
         captureScopeNoticeShown_ = true;
         postMessage(WM_CAPTURE_SCOPE_NOTICE_MSG);
     }
+}
+
+void CMainWnd::onHookedKey(intptr_t keyboardMessage, intptr_t record)
+{
+    const auto* hooked = reinterpret_cast<const KeyboardHookRecord*>(record);
+    if (hooked == nullptr) return;
+    const std::optional<CapturedKey> key =
+        capturedKeyOfRecord(static_cast<uint32_t>(keyboardMessage), hooked->scanCode, hooked->flags);
+    if (key) keyEditing_.onCapturedKey(*key);
 }
 
 void CMainWnd::showCaptureScopeNotice()

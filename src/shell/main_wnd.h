@@ -5,6 +5,7 @@
 #include "platform/message_endpoint.h"
 #include "shell/device_access.h"
 #include "shell/device_list.h"
+#include "shell/key_editing_commands.h"
 #include "shell/language_settings.h"
 #include "shell/notification_router.h"
 #include "shell/profile_commands.h"
@@ -12,6 +13,7 @@
 #include "shell/settings_window_link.h"
 #include "shell/shell_messages.h"
 #include "shell/stored_file_notices.h"
+#include "shell/window_key_capture.h"
 #include "shell/worker_slots.h"
 #include "ui/tray_icon.h"
 #include "ui/window.h"
@@ -96,6 +98,7 @@ public:
     NotificationRouter& router() { return router_; }
     WorkerSlots& workers() { return workers_; }
     DeviceList& deviceList() { return deviceList_; }
+    KeyEditingCommands& keyEditing() { return keyEditing_; }
     const DeviceFolders& folders() const { return devices_.folders; }
 
 protected:
@@ -123,7 +126,11 @@ private:
     void onDeviceSelected(const ui::Notification& notification);
     void reportAccessDenied() override;
     void showAccessDeniedNotice();
+    // WM_KEY_CAPTURE_MSG: the input hooks capture the keys for the key editor, or the program's
+    // own windows when the hooks cannot have the keyboard.
     void switchKeyCapture(bool on);
+    // A key of the key-capture hook message: the key editor takes its key-down.
+    void onHookedKey(intptr_t keyboardMessage, intptr_t record);
     void showCaptureScopeNotice();
     QRect monitorGeometry() const;
     bool trayAvailable() const;
@@ -134,6 +141,9 @@ private:
     NotificationRouter router_;
     ui::TrayIcon tray_;
     CAboutWnd* aboutWnd_ = nullptr;
+    // Before the device list, so that they outlive the pages whose notifications reach them.
+    WindowKeyCapture keyCapture_;
+    KeyEditingCommands keyEditing_{*this, keyCapture_};
     SettingsWindowLink settingsWindow_;
 
     // Declared before the threads and the device list that use them, so that they go last.
@@ -148,6 +158,8 @@ private:
     // The input hooks for key capture and macro recording; its end removes them.
     CDeviceHook deviceHook_;
     bool captureScopeNoticeShown_ = false;
+    // The registered message the hooks report a key with during key capture.
+    uint32_t hookKeyMessage_ = 0;
     bool startingInTray_ = false;
     bool editClean_ = false;
     ProfileCommands profileCommands_{*this};

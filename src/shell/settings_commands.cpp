@@ -62,6 +62,9 @@ void SettingsCommands::addRoutes(NotificationRouter& router)
         if (notification.type != u"valuechanged" || slider == nullptr) return;
         change(SystemSetting::RepeatRate, static_cast<uint16_t>(std::max(0, slider->value())));
     });
+    router.clicks.addName(QStringLiteral("reset_repeat_btn"), [this](const ui::Notification&, int) {
+        if (CDevicePageUI* page = window_.deviceList().pageOf(window_.activeDevice())) page->settingsPage().clearRepeatTest();
+    });
     router.clicks.addPrefix(QStringLiteral("windowdeviceset_"),
                             [this](const ui::Notification&, int page) { openDesktopSettings(page); });
 }

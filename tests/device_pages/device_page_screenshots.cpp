@@ -1,8 +1,9 @@
 // Saves pictures of the main window's skin showing the keyboard page at 96 and 144 dpi into the
 // folder given as the only argument: as the page is attached (every key lit white) and with a
-// colour wave, the marks of changed and chosen keys and a rubber-band selection; with the profile
-// functions open over a few profiles; and the keyboard settings page. It reads the skins of the
-// source tree and the fonts staged beside the program. scripts/screenshots.sh runs it.
+// colour wave, the marks of changed and chosen keys and a rubber-band selection; the key page with
+// the key editor open on a key assigned to Shift + A; with the profile functions open over a few
+// profiles; and the keyboard settings page. It reads the skins of the source tree and the fonts
+// staged beside the program. scripts/screenshots.sh runs it.
 #include "controls/device_key_button_ui.h"
 #include "controls/device_option_ui.h"
 #include "controls/mp_device_power_ui.h"
@@ -66,6 +67,17 @@ void showDemo(CMovantisKeyboardDevice& device, CDevicePageUI& page)
     for (size_t key : {85, 86, 87}) page.keyButton(key)->setSelectionMark(1);  // Z X C caught by a band
 }
 
+// The key page with key A opened in the key editor, A being Shift + A.
+void showKeyEditor(CMovantisKeyboardDevice& device, CDevicePageUI& page)
+{
+    std::vector<KeyEntry> keys(126);
+    keys[64] = KeyEntry{64, KeyCode{0x20, 0x02, 0x04}, KeyCode{0x20, 0x00, 0x04}};
+    device.SetKeyList(keys);
+    page.profileControl()->selectTab(2);
+    device.ShowFunctionPage(2);
+    device.SelectKey(64);
+}
+
 // Three profiles, the second one chosen, and the profile functions open.
 void showProfileFunctions(CDevicePageUI& page)
 {
@@ -124,6 +136,9 @@ bool shootAt(int dpi, const QString& folder, HidBackend& backend, const DeviceFo
     showDemo(device, *keyboard->devicePage);
     settle();
     save(QStringLiteral("keyboard-page-lit"));
+    showKeyEditor(device, *keyboard->devicePage);
+    settle();
+    save(QStringLiteral("keyboard-key-editor"));
     showProfileFunctions(*keyboard->devicePage);
     settle();
     save(QStringLiteral("keyboard-profile-functions"));

@@ -69,6 +69,12 @@ TEST_F(KeyboardSettingsTest, EachChangeIsStoredAndOnlyWhatTheKeyboardKeepsIsSent
     slider->sendNotify(QStringLiteral("valuechanged"));
     EXPECT_EQ(storedKeyboardSection()["SystemStages"]["Repeat"].asInt(), 9);
     EXPECT_EQ(requestCount(CommandCode::WriteSettingsBlock), 0u);
+
+    // The reset button empties the field where the repeat is tried out.
+    ui::Control* repeatTest = page().findControl(QStringLiteral("repeat_input_richedit"));
+    repeatTest->setText(QStringLiteral("aaaa"));
+    click("reset_repeat_btn");
+    EXPECT_TRUE(repeatTest->text().isEmpty());
 }
 
 // Stored choices outside 0..3 show option 0 and stay stored until the user picks one.

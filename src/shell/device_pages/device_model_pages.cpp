@@ -3,6 +3,7 @@
 #include "controls/device_control_classes.h"
 #include "controls/device_option_ui.h"
 #include "controls/mp_device_power_ui.h"
+#include "editors/pages/key_set_control_ui.h"
 #include "models/device_type_tables.h"
 #include "models/movantis_keyboard_device.h"
 #include "profiles/page/device_profile_ui.h"
@@ -42,6 +43,7 @@ std::unique_ptr<ControlClass> buildAs(ui::Window& window, const QString& skin, u
 void registerDevicePageClasses()
 {
     registerDeviceControlClasses();
+    registerKeySetControlClass();
     registerDeviceProfileClass();
     for (const char* className : {CDevicePageUI::kKeyboardClass, CDevicePageUI::kBaseClass}) {
         const QString name = QLatin1String(className);

@@ -3,6 +3,7 @@
 #include "controls/device_key_button_ui.h"
 #include "controls/device_window_messages.h"
 #include "controls/mp_device_power_ui.h"
+#include "editors/pages/key_set_control_ui.h"
 #include "models/key_marks.h"
 #include "profiles/page/device_profile_ui.h"
 #include "ui/window.h"
@@ -42,6 +43,15 @@ CDeviceKeyButtonUI* CDevicePageUI::keyButton(size_t keyNumber)
         if (keyNumberOfButtonName(button->name()) == keyNumber) return button;
     }
     return nullptr;
+}
+
+CKeySetControlUI* CDevicePageUI::keyEditor()
+{
+    CKeySetControlUI* editor = nullptr;
+    forEach([&editor](Control& control) {
+        if (editor == nullptr) editor = dynamic_cast<CKeySetControlUI*>(&control);
+    });
+    return editor;
 }
 
 std::vector<KeyButtonControl> CDevicePageUI::keyButtonControls()
@@ -120,7 +130,12 @@ void CDevicePageUI::hideKeyEditorPanel()
     if (Control* hint = findControl(QStringLiteral("key_select_hint"))) hint->setVisible(true);
 }
 
-void CDevicePageUI::showKeyAssignment(KeyLayer, const KeyEntry&) {}
+// The key editor edits the keys of the first layer.
+void CDevicePageUI::showKeyAssignment(KeyLayer layer, const KeyEntry& key)
+{
+    if (layer != KeyLayer::First) return;
+    if (CKeySetControlUI* editor = keyEditor()) editor->editKey(key);
+}
 
 // A key whose first-layer assignment differs from its default carries the first-layer mark, one
 // changed in the second layer the second-layer mark.
@@ -137,7 +152,10 @@ void CDevicePageUI::rebuildKeyPage(const std::vector<KeyEntry>& firstLayer, cons
     }
 }
 
-void CDevicePageUI::showMacroNames(const std::vector<std::string>&) {}
+void CDevicePageUI::showMacroNames(const std::vector<std::string>& names)
+{
+    if (CKeySetControlUI* editor = keyEditor()) editor->setMacroNames(names);
+}
 
 void CDevicePageUI::showLightModeList(const LightModeList&) {}
 

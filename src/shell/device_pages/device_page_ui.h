@@ -13,6 +13,7 @@
 namespace norvane {
 
 class CDeviceKeyButtonUI;
+class CKeySetControlUI;
 class CDeviceProfileUI;
 class CMpDevicePowerUI;
 
@@ -47,6 +48,8 @@ public:
     void hideKeyEditorPanel();
     // The key button with this key number ("key_n"), if the page has one.
     CDeviceKeyButtonUI* keyButton(size_t keyNumber);
+    // The key assignment editor of the page, if its skin has one.
+    CKeySetControlUI* keyEditor();
 
     std::vector<KeyButtonControl> keyButtonControls() override;
     void setLightColour(size_t control, const LightControlColour& colour) override;

@@ -28,15 +28,17 @@ public:
 
     const std::shared_ptr<sim::SimulatedKeyboard>& keyboard() const { return keyboard_; }
 
-    // A plug command (simulation_plug_message.h): kSimulatedPlugDone, or kSimulatedPlugRefused for
-    // values it does not know.
-    int applyPlugCommand(intptr_t action, intptr_t link);
+    // A plug or light-keys command (simulation_plug_message.h): kSimulatedPlugDone, or
+    // kSimulatedPlugRefused for values it does not know.
+    int applyPlugCommand(intptr_t action, intptr_t argument);
 
     // The main window's devices: the keyboard, the monitor it tells, the program's folders, and
     // the plug commands (the access keeps the simulation alive).
     static DeviceAccess deviceAccess(const std::shared_ptr<KeyboardSimulation>& simulation);
 
 private:
+    int pressLightKeys(intptr_t setting);
+
     std::shared_ptr<sim::SimulatedKeyboard> keyboard_;
     std::shared_ptr<SignalledHotplugMonitor> monitor_;
 };

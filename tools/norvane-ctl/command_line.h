@@ -4,7 +4,7 @@
 
 namespace norvane::ctl {
 
-enum class ToolCommand { List, Info, SimulatedPlug, Help };
+enum class ToolCommand { List, Info, SimulatedPlug, SimulatedLightKeys, Help };
 
 // Which links of the simulated keyboard are plugged in.
 enum class Simulation { Off, Wired, Receiver, Both };
@@ -15,6 +15,11 @@ struct ToolOptions {
     // "sim plug|unplug wired|receiver": what to do to which link of the program's simulated keyboard.
     bool plug = false;
     bool receiver = false;
+    // "sim light MODE [BRIGHTNESS [SPEED]]": the light mode code, brightness and speed (0..4) the
+    // simulated keyboard's light keys set.
+    int lightMode = 0;
+    int brightness = 4;
+    int speed = 2;
 };
 
 // False with the reason in error when the arguments do not make a command line.

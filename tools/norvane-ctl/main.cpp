@@ -1,5 +1,6 @@
 // norvane-ctl: the keyboard's interfaces and tables from the command line, on the hardware or on
-// the simulated keyboard; and the plugs of the simulated keyboard of a program run with --simulate.
+// the simulated keyboard; and the plugs and light keys of the simulated keyboard of a program run
+// with --simulate.
 
 #include <cstdio>
 #include <memory>
@@ -41,6 +42,9 @@ int main(int argc, char** argv)
         return ctl::kExitOk;
     }
     if (options.command == ctl::ToolCommand::SimulatedPlug) return ctl::runSimulatedPlug(options.plug, options.receiver);
+    if (options.command == ctl::ToolCommand::SimulatedLightKeys) {
+        return ctl::runSimulatedLightKeys(options.lightMode, options.brightness, options.speed);
+    }
     std::unique_ptr<HidBackend> backend = makeBackend(options.simulation);
     return options.command == ctl::ToolCommand::List ? ctl::runList(*backend) : ctl::runInfo(*backend);
 }

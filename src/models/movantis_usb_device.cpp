@@ -211,7 +211,7 @@ void CMovantisUSBDevice::RequestFrameRender()
     // Shown again, the window asks for a render itself.
     if (windowHidden_.load()) return;
     if (renderRequested_.exchange(true) || !commandChannel_.opened()) return;
-    ArmTimer(kFrameTimer, commandChannel_.usesReceiver() ? kReceiverFramePeriodMs : kDirectFramePeriodMs);
+    ArmTimer(kFrameTimer, kPictureFramePeriodMs);
 }
 
 uint32_t CMovantisUSBDevice::GetKeyColour(size_t led) const

@@ -116,8 +116,8 @@ public:
 
     // The page no longer shows the current frame (an entry, the page type or the light controls'
     // visibility changed). Thread-safe. The first request after a render arms the list entry's
-    // frame timer one frame period ahead, so that a frame changing all the time is shown once per
-    // period and an unchanging one costs nothing; while the link is closed nothing is armed (the
+    // frame timer one picture period ahead, so that a frame changing all the time is shown once
+    // per period and an unchanging one costs nothing; while the link is closed nothing is armed (the
     // connect timer starts rendering), nor while the window is hidden.
     void RequestFrameRender();
     // Whether a render was requested since the last call, clearing the request.

@@ -16,6 +16,8 @@ constexpr size_t kSparklesAtFullLevel = 14;
 // The beat sub-effect: the counter the levels feed, and where it lets a burst go.
 constexpr uint32_t kBeatThreshold = 71;
 constexpr uint8_t kBeatKey = 51;
+// Sixteenths of its level a key of the spectrogram keeps as it moves one column on.
+constexpr unsigned kWaterfallKeep = 15;
 
 enum MusicEffect { SpectrumBars, RingMeter, BeatBursts, Pulse, RowMeters, Sparkles, Waterfall };
 
@@ -130,7 +132,8 @@ bool sparkles(LightingState& state)
     return drawAll(state);
 }
 
-// A spectrogram scrolling from left to right: the first key of every row shows the bands now.
+// A spectrogram scrolling from left to right: the first key of every row shows the bands now, and
+// what went before dims a little with every column it moves on.
 bool waterfall(LightingState& state)
 {
     constexpr size_t kBandsPerRow = kAudioLevelCount / kGridRows;
@@ -140,7 +143,7 @@ bool waterfall(LightingState& state)
             if (!isGridKey(key)) continue;
             const uint8_t left = column > 0 ? KeyGrid[column - 1][row] : kNoKey;
             if (isGridKey(left)) {
-                state.level[key] = FadeKeyLevel(state.level[left], kMusicFade);
+                state.level[key] = static_cast<uint8_t>(state.level[left] * kWaterfallKeep / 16);
                 state.colour[key] = state.colour[left];
             } else {
                 state.level[key] = bandsStrength(state, row * kBandsPerRow, kBandsPerRow);

@@ -107,8 +107,8 @@ bool StepRadarSweep(LightingState& state)
 // at the heart in multi-colour, the fixed colour glowing otherwise.
 bool StepFire(LightingState& state)
 {
-    constexpr uint32_t kCoolingRange = 50;
-    constexpr int kLeastCooling = 15;
+    constexpr uint32_t kCoolingRange = 40;
+    constexpr int kLeastCooling = 8;
     constexpr uint32_t kEmberRange = 96;
     constexpr int kLeastEmber = 160;
     // Row by row from the top, each cell taking the heat of the three cells below it before those
@@ -130,7 +130,8 @@ bool StepFire(LightingState& state)
     forEachGridKey([&](size_t, size_t, uint8_t key) {
         const uint8_t heat = state.level[key];
         const Rgb colour = state.multiColour() ? wheelColour(heat * 32u / 256u) : state.fixedColour();
-        state.setKey(key, colour, state.scaleLevel(heat));
+        // Glowing already while it cools: the cooler rows stay visible as a dark red.
+        state.setKey(key, colour, state.scaleLevel(static_cast<uint8_t>(std::min(255, heat * 3 / 2))));
     });
     return true;
 }

@@ -81,24 +81,24 @@ void LightThread::startLightThread()
 
 void LightThread::feedAudioLevels(std::span<const int32_t> values)
 {
-    bool music;
-    {
-        std::lock_guard lock(mutex_);
-        engine_.feedAudioLevels(values);
-        music = engine_.mode() == kMusicMode;
-    }
-    if (music) inputArrived();
+    feedInput(values, &LightingEngine::feedAudioLevels, kMusicMode);
 }
 
 void LightThread::feedAudioBands(std::span<const int32_t> values)
 {
-    bool outside;
+    feedInput(values, &LightingEngine::feedAudioBands, kOutsideColourMode);
+}
+
+void LightThread::feedInput(std::span<const int32_t> values, void (LightingEngine::*feed)(std::span<const int32_t>),
+                            uint8_t drivenMode)
+{
+    bool driven;
     {
         std::lock_guard lock(mutex_);
-        engine_.feedAudioBands(values);
-        outside = engine_.mode() == kOutsideColourMode;
+        (engine_.*feed)(values);
+        driven = engine_.mode() == drivenMode;
     }
-    if (outside) inputArrived();
+    if (driven) inputArrived();
 }
 
 void LightThread::displayChanged()

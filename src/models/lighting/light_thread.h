@@ -59,6 +59,9 @@ private:
     void loadCustomColours(uint8_t group);
     void settingsChanged();
     void inputArrived();
+    // Values from outside for the engine; only the mode they drive steps at once.
+    void feedInput(std::span<const int32_t> values, void (LightingEngine::*feed)(std::span<const int32_t>),
+                   uint8_t drivenMode);
 
     void run(Event& stop);
     // Waits for stop or a change, at most timeoutMs; true when stop is set.

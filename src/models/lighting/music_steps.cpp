@@ -19,6 +19,8 @@ constexpr uint8_t kBeatKey = 51;
 // Sixteenths of its level a key of the spectrogram keeps as it moves one column on.
 constexpr unsigned kWaterfallKeep = 15;
 
+// The sub-effects by the colour record's number; 2 lets loud music burst from the centre key as
+// mode 8's key presses do.
 enum MusicEffect { SpectrumBars, RingMeter, BeatBursts, Pulse, RowMeters, Sparkles, Waterfall };
 
 // A band's level as 0..255.
@@ -132,8 +134,7 @@ bool sparkles(LightingState& state)
     return drawAll(state);
 }
 
-// A spectrogram scrolling from left to right: the first key of every row shows the bands now, and
-// what went before dims a little with every column it moves on.
+// A spectrogram scrolling from left to right, the bands now entering at every row's first key.
 bool waterfall(LightingState& state)
 {
     constexpr size_t kBandsPerRow = kAudioLevelCount / kGridRows;

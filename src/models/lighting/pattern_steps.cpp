@@ -59,8 +59,7 @@ bool ringKeyHasPosition(const LightingState& state, uint8_t key)
 
 }  // namespace
 
-// Mode 13: meteors fall down the columns (rise up them with the variant 0), each with a fading
-// tail, the columns' hues drifting slowly round the wheel.
+// Mode 13: meteors fall down the columns (rise with variant 0) trailing fading tails in drifting hues.
 bool StepMeteorRain(LightingState& state)
 {
     for (size_t key = 0; key < kFirstVirtualKey; ++key) state.fadeKey(key, kMeteorFade);
@@ -85,8 +84,7 @@ void PrepareMeteorRain(LightingState& state)
     for (uint8_t& counter : state.ring) counter = meteorWait(state);
 }
 
-// Mode 14: a radar beam turns round the centre of the keyboard and leaves an afterglow; in
-// multi-colour each key shows the hue of its angle.
+// Mode 14: a radar beam turns round the keyboard's centre with an afterglow, keys in their angle's hue.
 bool StepRadarSweep(LightingState& state)
 {
     state.phase = AdvancePhase(state.direction(), kWheelSize, state.phase, kRadarBeamWidth);
@@ -103,8 +101,7 @@ bool StepRadarSweep(LightingState& state)
     return true;
 }
 
-// Mode 16: flames flicker up from the bottom row and cool as they rise, red at the tips to yellow
-// at the heart in multi-colour, the fixed colour glowing otherwise.
+// Mode 16: flames flicker up from the bottom row, yellow at the heart to dark red at the tips.
 bool StepFire(LightingState& state)
 {
     constexpr uint32_t kCoolingRange = 40;
@@ -144,8 +141,7 @@ void PrepareFire(LightingState& state)
     }
 }
 
-// Mode 18: rings of light ripple out from the centre key (in towards it with the variant 0),
-// every ripple in the next hue.
+// Mode 18: rings of light ripple out from the centre key (in with variant 0), each in the next hue.
 bool StepRingRipple(LightingState& state)
 {
     state.phase = AdvancePhase(state.direction(), kRipplePeriod, state.phase, 1);
@@ -162,8 +158,7 @@ bool StepRingRipple(LightingState& state)
     return true;
 }
 
-// Mode 24: the keys in a checkerboard, the two colours of its squares (opposite hues in
-// multi-colour) breathing against each other and moving on round the wheel every breath.
+// Mode 24: a checkerboard whose two colours (opposite hues) breathe against each other.
 bool StepCheckerboard(LightingState& state)
 {
     state.phase = AdvancePhase(state.direction(), BreathingCurve.size(), state.phase, 1);

@@ -85,7 +85,7 @@ bool burst(LightingState& state, const std::array<std::array<int, 2>, kColumnPla
 
 }  // namespace
 
-// Modes 7 and 25: lit keys die away.
+// Modes 7 and 25: the keys the presses lit die away.
 bool StepKeyFlash(LightingState& state)
 {
     for (size_t key = 0; key < kFirstVirtualKey; ++key) {
@@ -119,8 +119,7 @@ void SpreadFromKey(LightingState& state, size_t key, bool pressed)
     for (auto& plane : state.planes) plane[cell.column] |= static_cast<uint8_t>(1u << cell.row);
 }
 
-// Mode 8: light runs from the pressed key up, down, left and right, each key it passes in a random
-// colour (the fixed colour in single colour), leaving a fading plus sign.
+// Mode 8: sparks run from the pressed key up, down, left and right, leaving a fading plus sign.
 bool StepCrossBurst(LightingState& state)
 {
     std::array<std::array<int, 2>, kColumnPlanes> moves{};
@@ -131,8 +130,7 @@ bool StepCrossBurst(LightingState& state)
     return burst(state, moves, false);
 }
 
-// Mode 9: light runs from the pressed key along the four diagonals, an X whose arms change hue
-// as they travel.
+// Mode 9: light runs from the pressed key along the diagonals, an X changing hue as it travels.
 bool StepDiagonalBurst(LightingState& state)
 {
     std::array<std::array<int, 2>, kColumnPlanes> moves{};

@@ -43,31 +43,39 @@ void fillRow(LightingState& state, size_t row, Rgb colour, uint8_t alpha)
     }
 }
 
+// A wave over the lines (columns or rows) of the grid: in multi-colour the wheel from the phase on,
+// wheelStep further round for every next line; in single colour the fixed colour at the short
+// breath's level, curveStep further on for every next line.
+template <typename FillLine>
+void waveAcross(LightingState& state, size_t lines, unsigned wheelStep, int curveStep, FillLine fillLine)
+{
+    if (state.multiColour()) {
+        state.phase = AdvancePhase(state.direction(), kWheelSize, state.phase, 1);
+        unsigned index = firstWheelIndex(state.phase);
+        for (size_t line = 0; line < lines; ++line) {
+            fillLine(state, line, wheelColour(index), state.brightness());
+            index = nextWheelIndex(index, wheelStep);
+        }
+        return;
+    }
+    state.phase = AdvancePhase(state.direction(), kShortCurveSize, state.phase, 1);
+    int index = (state.phase + 1) % kShortCurveSize;
+    for (size_t line = 0; line < lines; ++line) {
+        fillLine(state, line, state.fixedColour(), state.scaleLevel(ShortBreathingCurve[index]));
+        index = (index + curveStep) % kShortCurveSize;
+    }
+}
+
 }  // namespace
 
 // Mode 1: a rainbow (or waves of the fixed colour) flowing across the columns.
 bool StepColumnWave(LightingState& state)
 {
-    if (state.multiColour()) {
-        state.phase = AdvancePhase(state.direction(), kWheelSize, state.phase, 1);
-        unsigned index = firstWheelIndex(state.phase);
-        for (size_t column = 0; column < kGridColumns; ++column) {
-            fillColumn(state, column, wheelColour(index), state.brightness());
-            index = nextWheelIndex(index, kColumnWheelStep);
-        }
-        return true;
-    }
-    state.phase = AdvancePhase(state.direction(), kShortCurveSize, state.phase, 1);
-    int index = (state.phase + 1) % kShortCurveSize;
-    for (size_t column = 0; column < kGridColumns; ++column) {
-        fillColumn(state, column, state.fixedColour(), state.scaleLevel(ShortBreathingCurve[index]));
-        index = (index + static_cast<int>(kColumnWheelStep)) % kShortCurveSize;
-    }
+    waveAcross(state, kGridColumns, kColumnWheelStep, static_cast<int>(kColumnWheelStep), fillColumn);
     return true;
 }
 
-// Mode 2: one bright bar three columns wide bouncing from side to side on a dark keyboard, its
-// hue drifting round the wheel in multi-colour.
+// Mode 2: a bright bar three columns wide bounces from side to side, its hue drifting.
 bool StepScannerBar(LightingState& state)
 {
     constexpr int kTravel = static_cast<int>(kGridColumns) + 3;  // from just before column 0 to just past 22
@@ -105,21 +113,7 @@ bool StepSnakeSweep(LightingState& state)
 // Mode 12: a rainbow (or waves of the fixed colour) flowing over the six rows.
 bool StepRowWave(LightingState& state)
 {
-    if (state.multiColour()) {
-        state.phase = AdvancePhase(state.direction(), kWheelSize, state.phase, 1);
-        unsigned index = firstWheelIndex(state.phase);
-        for (size_t row = 0; row < kGridRows; ++row) {
-            fillRow(state, row, wheelColour(index), state.brightness());
-            index = nextWheelIndex(index, kRowWheelStep);
-        }
-        return true;
-    }
-    state.phase = AdvancePhase(state.direction(), kShortCurveSize, state.phase, 1);
-    int index = (state.phase + 1) % kShortCurveSize;
-    for (size_t row = 0; row < kGridRows; ++row) {
-        fillRow(state, row, state.fixedColour(), state.scaleLevel(ShortBreathingCurve[index]));
-        index = (index + kRowCurveStep) % kShortCurveSize;
-    }
+    waveAcross(state, kGridRows, kRowWheelStep, kRowCurveStep, fillRow);
     return true;
 }
 

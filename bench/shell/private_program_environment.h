@@ -41,6 +41,8 @@ public:
 
     // For posix_spawn: the NULL-terminated list of variables.
     char** data() { return pointers_.data(); }
+    // The program's runtime folder (XDG_RUNTIME_DIR), where its window's endpoint lies.
+    std::string runtimeFolder() const { return folder_ + "/runtime"; }
 
 private:
     std::string folder_;

@@ -16,8 +16,12 @@ enum DeviceTimer : int {
     kReceiverOnlineTimer = 1007, // shows or hides the entry by IsReceiverLinkUp, every 3000 ms
 };
 
-// How long a change of the colour frame waits before the frame timer shows it: the frame is shown
-// at most once per period, every 10 ms on the direct link and 50 ms through the receiver.
+// How long a change of the colour frame waits before the frame timer shows it: the picture is
+// redrawn at most 20 times a second on either link, since drawing the device's picture costs far
+// more than computing a frame.
+constexpr uint32_t kPictureFramePeriodMs = 50;
+// Frames streamed to the keyboard: at most one every 10 ms on the direct link and every 50 ms
+// through the receiver.
 constexpr uint32_t kDirectFramePeriodMs = 10;
 constexpr uint32_t kReceiverFramePeriodMs = 50;
 

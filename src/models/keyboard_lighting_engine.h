@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace norvane {
 
@@ -27,6 +28,13 @@ public:
     // The last step of synchronising with a connected keyboard: (re)start the light thread.
     // User-interface thread.
     virtual void startLightThread() = 0;
+    // Band levels of the music, and the six values of the outside colour (red, green, blue
+    // first). User-interface thread.
+    virtual void feedAudioLevels(std::span<const int32_t> values) = 0;
+    virtual void feedAudioBands(std::span<const int32_t> values) = 0;
+    // Host lighting or the window-hidden flag changed, and with them who sees the frames.
+    // User-interface thread.
+    virtual void displayChanged() = 0;
 };
 
 }  // namespace norvane

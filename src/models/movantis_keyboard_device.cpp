@@ -8,6 +8,7 @@
 #include "editors/macro_store.h"
 #include "models/key_marks.h"
 #include "models/key_table_image.h"
+#include "models/lighting/led_frame_images.h"
 #include "models/light_library.h"
 #include "platform/debug_log.h"
 #include "profiles/json_file.h"
@@ -159,6 +160,8 @@ void CMovantisKeyboardDevice::ReadSettings()
     setLightSettingsMirror(light);
     if (engine_ && (light.selectItem != previousMode || light.selectItem == kCustomColourMode)) {
         engine_->prepareMode(light.selectItem);
+    } else if (engine_) {
+        engine_->applyLightSettings();
     }
 
     systemSettings_.key6Flag = bytes[Block::kKey6Flag];
@@ -426,6 +429,39 @@ void CMovantisKeyboardDevice::SelectSecondLayerKey(int keyNumber)
 {
     CMovantisUSBDevice::SelectSecondLayerKey(keyNumber);
     markSelectedKey(KeyLayer::Second, secondKeys_, keyNumber);
+}
+
+void CMovantisKeyboardDevice::RenderFrame()
+{
+    if (HostLighting()) CMovantisUSBDevice::RenderFrame();
+}
+
+void CMovantisKeyboardDevice::FeedAudioLevels(std::span<const int32_t> values)
+{
+    if (engine_) engine_->feedAudioLevels(values);
+}
+
+void CMovantisKeyboardDevice::FeedAudioBands(std::span<const int32_t> values)
+{
+    if (engine_) engine_->feedAudioBands(values);
+}
+
+int CMovantisKeyboardDevice::WriteCustomColours(uint8_t group)
+{
+    CommandChannel& channel = commandChannel();
+    if (!channel.opened()) return kCommandNoReply;
+    std::vector<lighting::Rgb> colours;
+    for (const LightColor& colour : document_.customLightMode(group, keyNumberCount)) {
+        colours.push_back({scaleByAlpha(colour.red, colour.alpha), scaleByAlpha(colour.green, colour.alpha),
+                           scaleByAlpha(colour.blue, colour.alpha)});
+    }
+    const LedColourImage image = lighting::customColourImageOf(colours, maps_, DeviceInfo().keyCount());
+    return norvane::WriteCustomColours(channel, std::span(image.data(), image.size()), group);
+}
+
+void CMovantisKeyboardDevice::LightingDisplayChanged()
+{
+    if (engine_) engine_->displayChanged();
 }
 
 void CMovantisKeyboardDevice::HandleEventCode(EventLink link, uint16_t code)

@@ -98,10 +98,19 @@ public:
     void SetLightSettings(const LightInfo& settings) override;
     void SelectKey(int keyNumber) override;
     void SelectSecondLayerKey(int keyNumber) override;
+    // Shows the frame only while host lighting control is on.
+    void RenderFrame() override;
+    void FeedAudioLevels(std::span<const int32_t> values) override;
+    void FeedAudioBands(std::span<const int32_t> values) override;
+
+    // Writes the profile's colours of a custom group to that group of the keyboard, each scaled
+    // by its alpha. The command's result; 0 without a link.
+    virtual int WriteCustomColours(uint8_t group);
 
 protected:
     void HandleEventCode(EventLink link, uint16_t code) override;
     std::string_view EventThreadExitLine() const override { return "MS 设备同步线程设定退出"; }
+    void LightingDisplayChanged() override;
 
 private:
     // The number of macros in the macro list file.

@@ -132,9 +132,20 @@ bool CMovantisUSBDevice::IsEventInterfaceOpen(EventLink link)
 
 int CMovantisUSBDevice::SetHostLighting(bool on)
 {
-    hostLighting_.store(on);
+    if (hostLighting_.exchange(on) != on) LightingDisplayChanged();
     if (!on || Kind() != DeviceKind::Keyboard || !commandChannel_.opened()) return 1;
     return HostLightingOn(commandChannel_);
+}
+
+void CMovantisUSBDevice::SetWindowHidden(bool hidden)
+{
+    if (windowHidden_.exchange(hidden) == hidden) return;
+    if (!hidden) {
+        // Whatever changed while hidden was not shown: show the frame as it is now.
+        renderRequested_.store(false);
+        RequestFrameRender();
+    }
+    LightingDisplayChanged();
 }
 
 std::optional<size_t> CMovantisUSBDevice::KeyButtonControl(size_t keyNumber) const
@@ -197,8 +208,10 @@ void CMovantisUSBDevice::SetKeyColour(size_t led, uint32_t colour)
 
 void CMovantisUSBDevice::RequestFrameRender()
 {
+    // Shown again, the window asks for a render itself.
+    if (windowHidden_.load()) return;
     if (renderRequested_.exchange(true) || !commandChannel_.opened()) return;
-    ArmTimer(kFrameTimer, commandChannel_.usesReceiver() ? kReceiverFramePeriodMs : kDirectFramePeriodMs);
+    ArmTimer(kFrameTimer, kPictureFramePeriodMs);
 }
 
 uint32_t CMovantisUSBDevice::GetKeyColour(size_t led) const

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,16 +104,21 @@ public:
     void CloseEventInterface(DeviceKind linkKind);
     bool IsEventInterfaceOpen(EventLink link);
 
-    // Host lighting control; switching it on tells a keyboard (kind 1) so. The command's result,
-    // or 1 when nothing had to be sent.
+    // Host lighting control, on from the start as the main window's lighting control is;
+    // switching it on tells a keyboard (kind 1) so. The command's result, or 1 when nothing had
+    // to be sent.
     int SetHostLighting(bool on);
     bool HostLighting() const { return hostLighting_.load(); }
+    // Set while the main window is hidden to the tray: nobody sees the page, so its frame is not
+    // shown (and a lighting engine need not compute it); clearing it shows the current frame.
+    void SetWindowHidden(bool hidden);
+    bool WindowHidden() const { return windowHidden_.load(); }
 
     // The page no longer shows the current frame (an entry, the page type or the light controls'
     // visibility changed). Thread-safe. The first request after a render arms the list entry's
-    // frame timer one frame period ahead, so that a frame changing all the time is shown once per
-    // period and an unchanging one costs nothing; while the link is closed nothing is armed (the
-    // connect timer starts rendering).
+    // frame timer one picture period ahead, so that a frame changing all the time is shown once
+    // per period and an unchanging one costs nothing; while the link is closed nothing is armed (the
+    // connect timer starts rendering), nor while the window is hidden.
     void RequestFrameRender();
     // Whether a render was requested since the last call, clearing the request.
     bool TakeFrameRenderRequest() { return renderRequested_.exchange(false); }
@@ -167,6 +173,10 @@ public:
     virtual ColourRecord GetColourRecord() const { return colourRecord_; }
     virtual void SelectKey(int keyNumber) { selectedKey_ = keyNumber; }
     virtual void SelectSecondLayerKey(int keyNumber) { selectedSecondKey_ = keyNumber; }
+    // Band levels of the music and the six values of the outside colour, from the audio capture
+    // program (user-interface thread).
+    virtual void FeedAudioLevels(std::span<const int32_t> /*values*/) {}
+    virtual void FeedAudioBands(std::span<const int32_t> /*values*/) {}
 
 protected:
     // Constructor of device kinds whose event threads have another stop limit.
@@ -176,6 +186,8 @@ protected:
     // thread. The base asks for a synchronisation on 0x0401.
     virtual void HandleEventCode(EventLink link, uint16_t code);
     virtual std::string_view EventThreadExitLine() const { return "MS设备同步线程设定退出"; }
+    // Host lighting or the window-hidden flag changed (user-interface thread).
+    virtual void LightingDisplayChanged() {}
 
     // A device kind's destructor calls this first, so that no event thread reaches an override
     // of a part already destroyed.
@@ -222,7 +234,8 @@ private:
     ColourRecord colourRecord_;
     int typeTableRow_ = -1;
     bool hasStatus_ = false;
-    std::atomic<bool> hostLighting_{false};
+    std::atomic<bool> hostLighting_{true};
+    std::atomic<bool> windowHidden_{false};
     int selectedKey_ = -1;
     int selectedSecondKey_ = -1;
     int pageType_ = kKeyPageType;

@@ -10,10 +10,12 @@
 namespace norvane {
 namespace {
 
+// Rounded up: a wait whose last fraction of a millisecond were rounded away would return before its
+// time, and a caller waiting for that time would spin through its last millisecond.
 int remainingMs(std::chrono::steady_clock::time_point deadline, uint32_t timeoutMs)
 {
     if (timeoutMs == kInfinite) return -1;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 

@@ -5,6 +5,8 @@
 #include "device/command_builders.h"
 #include "models/device_list_entry.h"
 #include "models/device_type_tables.h"
+#include "models/lighting/light_thread.h"
+#include "models/movantis_keyboard_device.h"
 #include "models/movantis_usb_device.h"
 #include "platform/debug_log.h"
 #include "shell/file_error.h"
@@ -106,6 +108,9 @@ void DeviceList::createModelPages(size_t slot, InterfaceRole role)
         // The other models are not affected; this one has no item and is never shown.
         reportSkinError(result);
         return;
+    }
+    if (auto* keyboard = dynamic_cast<CMovantisKeyboardDevice*>(pages->device.get())) {
+        keyboard->SetLightingEngine(std::make_unique<lighting::LightThread>(*keyboard));
     }
     models_.push_back(Model{*row, std::move(*pages)});
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <limits>
 #include <poll.h>
 #include <set>
 
@@ -17,15 +18,20 @@ using Clock = std::chrono::steady_clock;
 
 enum class Wake { Stop, Hotplug, Poll };
 
-// Waits for the stop event, the monitor or the end of the time. A monitor whose descriptor fails is
-// given up (set to null), so that a broken one cannot keep the scan spinning.
+// Waits for the stop event, the monitor or the end of the time (kInfinite: none). A monitor whose
+// descriptor fails is given up (set to null), so that a broken one cannot keep the scan spinning;
+// a pass follows at once, and the scan polls from then on.
 Wake waitForWake(Event& stop, HotplugMonitor*& monitor, uint32_t timeoutMs)
 {
     pollfd entries[2] = {{stop.fd(), POLLIN, 0}, {monitor != nullptr ? monitor->fd() : -1, POLLIN, 0}};
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        const int ready = ::poll(entries, 2, static_cast<int>(std::max<decltype(left)>(left, 0)));
+        int waitMs = -1;
+        if (timeoutMs != kInfinite) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            waitMs = static_cast<int>(std::clamp<decltype(left)>(left, 0, std::numeric_limits<int>::max()));
+        }
+        const int ready = ::poll(entries, 2, waitMs);
         if (ready < 0 && errno == EINTR) continue;
         // A failed wait counts as the end of the time: the pass that follows is only early.
         if (ready <= 0) return Wake::Poll;
@@ -33,7 +39,7 @@ Wake waitForWake(Event& stop, HotplugMonitor*& monitor, uint32_t timeoutMs)
         if ((entries[1].revents & POLLIN) != 0) return Wake::Hotplug;
         debugLog("hot plug: the monitor failed; the device scan polls only");
         monitor = nullptr;
-        entries[1].fd = -1;
+        return Wake::Poll;
     }
 }
 
@@ -97,7 +103,12 @@ void runDeviceScan(HidBackend& backend, std::vector<InterfaceSlot>& slots, Hotpl
         });
         if (stopped) break;
 
-        const uint32_t waitMs = Clock::now() < settleUntil ? timing.settlePollMs : timing.idlePollMs;
+        uint32_t waitMs = timing.idlePollMs;
+        if (Clock::now() < settleUntil) {
+            waitMs = timing.settlePollMs;
+        } else if (monitor != nullptr && !enumerationFailing) {
+            waitMs = kInfinite;
+        }
         changes = {};
         switch (waitForWake(stop, monitor, waitMs)) {
         case Wake::Stop:

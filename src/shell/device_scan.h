@@ -30,7 +30,8 @@ public:
 };
 
 struct DeviceScanTiming {
-    // The slow poll, for what no hot-plug event announced (and for everything without a monitor).
+    // The slow poll, only while no monitor reports (none was given, or it failed) or while the
+    // interfaces cannot be listed: with a working monitor the scan sleeps until it reports.
     uint32_t idlePollMs = 1000;
     // After a hot-plug event the scan looks this often for settleMs more, so that an interface
     // that could not be opened at the first look (its permissions still being set) is retried soon.
@@ -43,7 +44,7 @@ struct DeviceScanTiming {
 // each reported as it is connected; after the first pass firstPassDone; then the presence probe
 // frees the slots whose interface is gone, each reported removed. Between passes the scan waits for
 // stop, for the monitor (which may be null) or for the next poll. A failed enumeration is tried
-// again at the next pass. Logs "抓取设备线程设定退出" when it ends.
+// again at the next poll. Logs "抓取设备线程设定退出" when it ends.
 void runDeviceScan(HidBackend& backend, std::vector<InterfaceSlot>& slotList, HotplugMonitor* monitor,
                    DeviceScanReports& reports, Event& stop, const DeviceScanTiming& timing = {});
 

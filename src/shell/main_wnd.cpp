@@ -5,6 +5,7 @@
 #include "editors/hook_messages.h"
 #include "editors/hook_records.h"
 #include "models/device_catalogue.h"
+#include "models/movantis_usb_device.h"
 #include "platform/debug_log.h"
 #include "platform/registered_messages.h"
 #include "platform/window_messenger.h"
@@ -48,6 +49,9 @@ constexpr int kDisplayScaleTimer = 1011;
 constexpr int kDisplayScaleDelayMs = 100;
 constexpr int kTrayMenuTimer = 1032;
 constexpr int kTrayMenuDelayMs = 10;
+
+// dwData of the audio capture program's six-value input.
+constexpr uint64_t kAudioBandsCopyData = 2;
 
 constexpr const char* kAccessDeniedTextKey = "device_access_denied_text";
 // The key editor's buttons that stay enabled while an edit is open.
@@ -137,8 +141,12 @@ void CMainWnd::openEndpoint()
     endpoint_ = MessageEndpoint::open(
         kEndpointClassName, kProductName,
         [accepting = acceptingMessages_, window](const WindowMessage& message) -> int64_t {
-            // Copy-data payloads have no receiver in this window.
-            if (!accepting->load() || message.message == WM_COPYDATA) return 0;
+            if (!accepting->load()) return 0;
+            // A payload travels by address: the send returns only once the window is done with it.
+            if (message.message == WM_COPYDATA) {
+                return Window::sendTo(window, static_cast<int>(WM_COPYDATA), 0, reinterpret_cast<intptr_t>(&message.copyData))
+                    .value_or(0);
+            }
             return Window::sendTo(window, static_cast<int>(message.message), static_cast<intptr_t>(message.wParam),
                                   static_cast<intptr_t>(message.lParam))
                 .value_or(0);
@@ -212,6 +220,8 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         return devices_.simulatedPlug(wParam, lParam);
     } else if (message == static_cast<int>(hookKeyMessage_)) {
         onHookedKey(wParam, lParam);
+    } else if (message == static_cast<int>(WM_COPYDATA)) {
+        if (const auto* data = reinterpret_cast<const CopyData*>(lParam)) onCopyData(*data);
     } else if (message == WM_LANGUAGE_RELOAD_MSG) {
         applyLanguage(static_cast<int>(wParam));
     } else if (settingsWindow_.handleMessage(message, wParam, lParam)) {
@@ -270,6 +280,7 @@ void CMainWnd::closeToTray()
 {
     closeChildWindows();
     hideToTray();
+    setDevicesWindowHidden(true);
 }
 
 void CMainWnd::hideToTray()
@@ -334,6 +345,7 @@ void CMainWnd::restoreWindow()
 {
     if (startingInTray_) return;
     showNoDeviceNotice();
+    setDevicesWindowHidden(false);
     restore();
     bringToFront();
     debugLog("main window restored");
@@ -362,6 +374,30 @@ void CMainWnd::setLightControl(int enabled)
         status->setTextIsKey(true);
         status->setText(QString::fromUtf8(enabled != 0 ? kLightControlOnText : kLightControlOffText));
     }
+    for (DeviceKind kind : {DeviceKind::Mouse, DeviceKind::MousePad, DeviceKind::Keyboard}) {
+        for (CMovantisUSBDevice* device : deviceList_.devicesOfKind(kind)) device->SetHostLighting(enabled != 0);
+    }
+}
+
+void CMainWnd::setDevicesWindowHidden(bool hidden)
+{
+    for (DeviceKind kind : {DeviceKind::Mouse, DeviceKind::Keyboard}) {
+        for (CMovantisUSBDevice* device : deviceList_.devicesOfKind(kind)) device->SetWindowHidden(hidden);
+    }
+}
+
+void CMainWnd::onCopyData(const CopyData& data)
+{
+    // The six values of the outside colour: little-endian 32-bit numbers over the start of the
+    // buffer, whatever lies beyond it ignored.
+    if (data.dwData != kAudioBandsCopyData || data.bytes.empty()) return;
+    const size_t count = std::min(data.bytes.size() / sizeof(int32_t), audioBands_.size());
+    for (size_t index = 0; index < count; ++index) {
+        const uint8_t* value = data.bytes.data() + index * sizeof(int32_t);
+        audioBands_[index] = static_cast<int32_t>(uint32_t{value[0]} | uint32_t{value[1]} << 8 | uint32_t{value[2]} << 16 |
+                                                  uint32_t{value[3]} << 24);
+    }
+    for (CMovantisUSBDevice* keyboard : deviceList_.devicesOfKind(DeviceKind::Keyboard)) keyboard->FeedAudioBands(audioBands_);
 }
 
 void CMainWnd::toggleLightControl()
@@ -377,6 +413,7 @@ void CMainWnd::onTrayLeftClick()
     closeChildWindows();
     if (isVisible() && !isMinimized()) {
         hide();
+        setDevicesWindowHidden(true);
         return;
     }
     show();
@@ -384,6 +421,7 @@ void CMainWnd::onTrayLeftClick()
     restore();
     bringToFront();
     repaint();
+    setDevicesWindowHidden(false);
     relayout();
 }
 

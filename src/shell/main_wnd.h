@@ -3,6 +3,7 @@
 #include "device/supported_interface_table.h"
 #include "editors/input_hooks/device_hook.h"
 #include "platform/message_endpoint.h"
+#include "platform/window_message.h"
 #include "shell/device_access.h"
 #include "shell/device_list.h"
 #include "shell/key_editing_commands.h"
@@ -21,6 +22,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -117,6 +119,10 @@ private:
     void hideToTray();
     void setLightControl(int enabled);
     void toggleLightControl();
+    // The window-hidden flag of every mouse and keyboard object.
+    void setDevicesWindowHidden(bool hidden);
+    // A WM_COPYDATA payload of the audio capture program.
+    void onCopyData(const CopyData& data);
     void onTrayLeftClick();
     void showTrayMenu();
     void onMenuCommand(const ui::MenuItemInfo& item);
@@ -166,6 +172,8 @@ private:
     SettingsCommands settingsCommands_{*this};
 
     int controlLightEnabled_ = 1;
+    // The six values of the outside colour input as the audio capture program last sent them.
+    std::array<int32_t, 6> audioBands_{};
     int displayDpi_ = 96;
     int languageIndex_ = -1;
     bool firstResize_ = false;

@@ -5,6 +5,7 @@
 #include "shell/simulation_plug_message.h"
 #include "sim/keyboard_interfaces.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -45,6 +46,7 @@ KeyboardSimulation::~KeyboardSimulation()
 
 int KeyboardSimulation::applyPlugCommand(intptr_t action, intptr_t value)
 {
+    if (action == kSimulatedLightKeys) return pressLightKeys(value);
     const sim::Link hostLink = keyboard_->isPlugged(sim::Link::Wired) ? sim::Link::Wired : sim::Link::Receiver;
     bool done = false;
     if (action == kSimulatedOnboardProfile) {
@@ -61,6 +63,27 @@ int KeyboardSimulation::applyPlugCommand(intptr_t action, intptr_t value)
         done = true;
     }
     return done ? kSimulatedPlugDone : kSimulatedPlugRefused;
+}
+
+int KeyboardSimulation::pressLightKeys(intptr_t setting)
+{
+    constexpr uint8_t kMaxLevel = 4;
+    const auto modeCode = static_cast<uint8_t>(setting & 0xFF);
+    const auto brightness = static_cast<uint8_t>(setting >> 8 & 0xFF);
+    const auto speed = static_cast<uint8_t>(setting >> 16 & 0xFF);
+    if (brightness > kMaxLevel || speed > kMaxLevel || (setting >> 24) != 0) return kSimulatedPlugRefused;
+    keyboard_->withMemory([&](sim::KeyboardMemory& memory) {
+        const size_t profile = std::min<size_t>(memory.settings[0], sim::kProfileCount - 1);
+        uint8_t* block = memory.settings.data() + profile * sim::kProfileBlockSize;
+        block[1] = modeCode;
+        block[2] = brightness;
+        block[3] = static_cast<uint8_t>(kMaxLevel - speed);  // the keyboard keeps the speed inverted
+    });
+    // The settings changed on the keyboard; it says so on whichever link is plugged in.
+    constexpr uint16_t kSettingsChangedEvent = 0x0401;
+    const sim::Link link = keyboard_->isPlugged(sim::Link::Wired) ? sim::Link::Wired : sim::Link::Receiver;
+    keyboard_->sendEvent(link, kSettingsChangedEvent);
+    return kSimulatedPlugDone;
 }
 
 DeviceAccess KeyboardSimulation::deviceAccess(const std::shared_ptr<KeyboardSimulation>& simulation)

@@ -29,9 +29,9 @@ public:
     const std::shared_ptr<sim::SimulatedKeyboard>& keyboard() const { return keyboard_; }
 
     // A command of the plug message (simulation_plug_message.h): kSimulatedPlugDone, or
-    // kSimulatedPlugRefused for values it does not know. The profile key and event reports go
-    // over the cable when it is plugged in, else through the receiver; refused when they cannot
-    // reach the program.
+    // kSimulatedPlugRefused for values it does not know. The profile key, light keys and event
+    // reports go over the cable when it is plugged in, else through the receiver; refused when
+    // they cannot reach the program.
     int applyPlugCommand(intptr_t action, intptr_t value);
 
     // The main window's devices: the keyboard, the monitor it tells, the program's folders, and
@@ -39,6 +39,8 @@ public:
     static DeviceAccess deviceAccess(const std::shared_ptr<KeyboardSimulation>& simulation);
 
 private:
+    int pressLightKeys(intptr_t setting);
+
     std::shared_ptr<sim::SimulatedKeyboard> keyboard_;
     std::shared_ptr<SignalledHotplugMonitor> monitor_;
 };

@@ -161,6 +161,7 @@ public:
         int reactiveCleared = 0;
         int threadStarts = 0;
         std::vector<std::pair<size_t, bool>> reactiveKeys;
+        int displayChanges = 0;
     };
 
     explicit FakeLightingEngine(Calls& calls, std::mutex& mutex) : calls_(calls), mutex_(mutex) {}
@@ -173,6 +174,9 @@ public:
         locked([&](Calls& c) { c.reactiveKeys.emplace_back(keyNumber, pressed); });
     }
     void startLightThread() override { locked([](Calls& c) { ++c.threadStarts; }); }
+    void feedAudioLevels(std::span<const int32_t>) override {}
+    void feedAudioBands(std::span<const int32_t>) override {}
+    void displayChanged() override { locked([](Calls& c) { ++c.displayChanges; }); }
 
 private:
     template <typename Change>

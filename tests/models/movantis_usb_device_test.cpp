@@ -166,7 +166,7 @@ TEST_F(UsbDeviceTest, FrameChangesArmTheFrameTimerOncePerRender)
     device.SetKeyColour(1, 0x654321);
     ASSERT_TRUE(page.lightVisibilityChanged);
     page.lightVisibilityChanged();
-    EXPECT_EQ(frameArmings(), std::vector<uint32_t>{kDirectFramePeriodMs});
+    EXPECT_EQ(frameArmings(), std::vector<uint32_t>{kPictureFramePeriodMs});
     for (const auto& change : std::vector<std::function<void()>>{
              [&] { page.lightVisibilityChanged(); },
              [&] { device.ShowFunctionPage(3); },
@@ -174,13 +174,22 @@ TEST_F(UsbDeviceTest, FrameChangesArmTheFrameTimerOncePerRender)
          }) {
         EXPECT_TRUE(device.TakeFrameRenderRequest());
         change();
-        EXPECT_EQ(frameArmings(), std::vector<uint32_t>{kDirectFramePeriodMs});
+        EXPECT_EQ(frameArmings(), std::vector<uint32_t>{kPictureFramePeriodMs});
     }
 
+    // The picture's pace is the same through the receiver.
     device.commandChannel().setLinkMode(2);
     EXPECT_TRUE(device.TakeFrameRenderRequest());
     device.SetKeyColour(2, 2);
-    EXPECT_EQ(frameArmings(), std::vector<uint32_t>{kReceiverFramePeriodMs});
+    EXPECT_EQ(frameArmings(), std::vector<uint32_t>{kPictureFramePeriodMs});
+
+    // While the window is hidden nothing is armed; shown again, the frame as it is now is shown.
+    EXPECT_TRUE(device.TakeFrameRenderRequest());
+    device.SetWindowHidden(true);
+    device.SetKeyColour(2, 3);
+    EXPECT_TRUE(frameArmings().empty());
+    device.SetWindowHidden(false);
+    EXPECT_EQ(frameArmings(), std::vector<uint32_t>{kPictureFramePeriodMs});
     device.SetListEntry(nullptr);
 }
 

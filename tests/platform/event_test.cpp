@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 namespace norvane {
@@ -36,6 +37,17 @@ TEST(Event, WaitAnyReportsTheFirstSetEventAndTimesOut)
     first.set();
     second.set();
     EXPECT_EQ(Event::waitAny({&first, &second}, 5), 0);
+}
+
+// A wait that came back early would make a caller waiting for a time spin until it comes.
+TEST(Event, ATimedWaitNeverEndsBeforeItsTime)
+{
+    Event event(Event::Reset::Automatic);
+    for (uint32_t timeoutMs : {1u, 1u, 2u, 3u, 1u}) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(event.wait(timeoutMs));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(timeoutMs));
+    }
 }
 
 TEST(Event, InfiniteWaitWakesWhenAnotherThreadSets)

@@ -5,6 +5,7 @@
 #include "message_box_answers.h"
 
 #include "../device/fixtures/fake_hid_backend.h"
+#include "controls/device_key_button_ui.h"
 #include "controls/device_option_ui.h"
 #include "profiles/page/device_profile_ui.h"
 #include "shell/device_pages/device_page_ui.h"
@@ -48,6 +49,18 @@ protected:
     }
 
     sim::SimulatedKeyboard& keyboard() { return *simulation->keyboard(); }
+
+    // A message from another program to the main window's endpoint; the window answers on this
+    // thread, the UI thread.
+    static SendResult sendFromOutside(const WindowMessage& message)
+    {
+        std::future<SendResult> answer = std::async(std::launch::async, [message] {
+            const WindowHandle target = findWindow(std::string(kMainWindowClassName), std::string(kMainWindowTitle));
+            return sendMessage(target, message, 3000);
+        });
+        test::processEventsUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        return answer.get();
+    }
 
     std::shared_ptr<KeyboardSimulation> simulation = std::make_shared<KeyboardSimulation>(SimulatedLinks{false, false});
 };
@@ -246,14 +259,8 @@ TEST_F(DeviceListTest, AnInterfaceTheUserMayNotOpenIsExplainedOnce)
 TEST_F(DeviceListTest, PlugCommandsReachOnlyAProgramThatSimulates)
 {
     const auto sendPlug = [](int action, int link) {
-        std::future<SendResult> answer = std::async(std::launch::async, [action, link] {
-            const WindowHandle target = findWindow(std::string(kMainWindowClassName), std::string(kMainWindowTitle));
-            const WindowMessage message{registerWindowMessage(kSimulatedPlugMessageName), static_cast<uint64_t>(action), link, {}};
-            return sendMessage(target, message, 3000);
-        });
-        // The window answers on this thread, the UI thread.
-        test::processEventsUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-        const SendResult result = answer.get();
+        const SendResult result =
+            sendFromOutside(WindowMessage{registerWindowMessage(kSimulatedPlugMessageName), static_cast<uint64_t>(action), link, {}});
         EXPECT_EQ(result.status, SendStatus::Answered);
         return result.answer;
     };
@@ -273,11 +280,51 @@ TEST_F(DeviceListTest, PlugCommandsReachOnlyAProgramThatSimulates)
     EXPECT_EQ(sendPlug(9, kSimulatedCable), kSimulatedPlugRefused);
     EXPECT_EQ(sendPlug(kSimulatedPlug, 2), kSimulatedPlugRefused);
     EXPECT_FALSE(keyboard().isPlugged(sim::Link::Wired));
+    // The light keys set the active onboard profile's mode code, brightness and inverted speed.
+    EXPECT_EQ(sendPlug(kSimulatedLightKeys, static_cast<int>(simulatedLightSetting(0x13, 2, 4))), kSimulatedPlugDone);
+    EXPECT_EQ(sendPlug(kSimulatedLightKeys, static_cast<int>(simulatedLightSetting(0x13, 5, 0))), kSimulatedPlugRefused);
+    const auto light = keyboard().withMemory([](sim::KeyboardMemory& memory) {
+        return std::array<uint8_t, 3>{memory.settings[1], memory.settings[2], memory.settings[3]};
+    });
+    EXPECT_EQ(light, (std::array<uint8_t, 3>{0x13, 2, 0}));
     window.reset();
 
     openWindow(DeviceAccess{std::make_shared<testing::FakeHidBackend>(), nullptr, {}, {}});
     EXPECT_EQ(sendPlug(kSimulatedPlug, kSimulatedReceiver), kSimulatedPlugRefused);
     EXPECT_FALSE(keyboard().isPlugged(sim::Link::Receiver));
+}
+
+// The keyboard's lighting engine, as the window attaches it: it animates the picture, rests while
+// the window is closed to the tray, and streams the outside colour the audio capture program sends.
+TEST_F(DeviceListTest, TheLightingEngineAnimatesThePictureAndStreamsTheOutsideColour)
+{
+    openOnSimulation();
+    plugAndSynchronise(sim::Link::Wired, sim::Link::Wired);
+    CMovantisKeyboardDevice* device = keyboardDevice();
+    const CDeviceKeyButtonUI* esc = window->deviceList().pageOf(device)->keyButton(0);
+    ASSERT_NE(esc, nullptr);
+    const uint32_t first = esc->lightColour();
+    EXPECT_TRUE(test::processEventsUntil([&] { return esc->lightColour() != first; })) << "the factory's column wave moves";
+
+    window->find<ui::Button>(QStringLiteral("closebtn"))->activate();
+    EXPECT_TRUE(device->WindowHidden());
+    window->restoreWindow();
+    EXPECT_FALSE(device->WindowHidden());
+
+    // The keyboard's light keys choose the outside colour (code 30: the mode number itself without
+    // a mode list); then the six values arrive.
+    const WindowMessage lightKeys{registerWindowMessage(kSimulatedPlugMessageName), kSimulatedLightKeys,
+                                  simulatedLightSetting(30, 4, 4), {}};
+    ASSERT_EQ(sendFromOutside(lightKeys).answer, kSimulatedPlugDone);
+    ASSERT_TRUE(test::processEventsUntil([&] { return device->LightSettings().selectItem == 30; }));
+    WindowMessage outsideColour;
+    outsideColour.message = WM_COPYDATA;
+    outsideColour.copyData = {2, {0, 0, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0}};  // red 0, green 200, blue 0
+    EXPECT_EQ(sendFromOutside(outsideColour).status, SendStatus::Answered);
+    EXPECT_TRUE(test::processEventsUntil([&] {
+        const auto frame = keyboard().withMemory([](sim::KeyboardMemory& memory) { return memory.lastFrame; });
+        return frame[0] == 0 && frame[1] == 199 && frame[2] == 0;  // Esc at LED 0, 200 × 255 >> 8
+    }));
 }
 
 TEST_F(DeviceListTest, EditStateLocksTheSelectorWhileAnEditIsOpen)

@@ -123,6 +123,25 @@ TEST(DeviceScanTest, ANodeReplacedBetweenPassesIsRemovedBeforeItIsAddedAgain)
     EXPECT_EQ(reports.waitFor(4, 500ms), (Reports{"-0", "-1", "+1", "+0"}));
 }
 
+// With a monitor that reports, the scan sleeps until it does: a fast poll would have found the
+// receiver long before the monitor told of it.
+TEST(DeviceScanTest, AWorkingMonitorIsTheOnlyThingThatWakesTheScan)
+{
+    constexpr DeviceScanTiming kFastPoll{5, 5, 0};
+    sim::SimulatedKeyboard keyboard;
+    keyboard.plug(sim::Link::Wired);
+    SignalledHotplugMonitor monitor;
+    RecordedReports reports;
+    ScanThread scan(keyboard, &monitor, reports, kFastPoll);
+    ASSERT_EQ(reports.waitFor(3).size(), 3u);
+
+    reports.clear();
+    keyboard.plug(sim::Link::Receiver);
+    EXPECT_EQ(reports.waitFor(1, 100ms), Reports{});
+    monitor.nodesAdded();
+    EXPECT_EQ(reports.waitFor(2, 500ms), (Reports{"+3", "+2"}));
+}
+
 TEST(DeviceScanTest, DeniedInterfacesAreReportedOnceAndAFailedEnumerationIsTriedAgain)
 {
     constexpr DeviceScanTiming kFast{5, 5, 0};

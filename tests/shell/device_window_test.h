@@ -74,6 +74,9 @@ public:
         inputs_.push_back({keyNumber, pressed});
     }
     void startLightThread() override {}
+    void feedAudioLevels(std::span<const int32_t>) override {}
+    void feedAudioBands(std::span<const int32_t>) override {}
+    void displayChanged() override {}
     std::vector<Input> inputs() const
     {
         std::lock_guard lock(mutex_);

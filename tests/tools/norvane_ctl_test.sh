@@ -72,6 +72,16 @@ expect "$err" "sim event needs a 16-bit event code such as 0x0401"
 run 2 sim press
 expect "$err" "sim needs plug, unplug, profile or event"
 
+# The light keys take a mode code and, optionally, brightness and speed within their ranges.
+for arguments in "sim light" "sim light 256" "sim light 13 5" "sim light x"; do
+  run 2 $arguments
+  expect "$err" "sim light needs a mode code (0..255), then optionally brightness and speed (0..4)"
+done
+run 2 sim light 13 4 2 1
+expect "$err" "one command at a time"
+XDG_RUNTIME_DIR=$(mktemp -d) run 1 sim light 13 4 2
+expect "$err" "the program is not running; start it with --simulate"
+
 if ((failures)); then
   echo "$failures check(s) failed"
   exit 1

@@ -46,7 +46,29 @@ bool parseSimulatedCommand(int argc, const char* const* argv, int& i, ToolOption
         error = "sim event needs a 16-bit event code such as 0x0401";
         return false;
     }
-    error = "sim needs plug, unplug, profile or event";
+    if (action == "light") {
+        // The mode code, then optionally brightness and speed; the words end at the next option.
+        options.command = ToolCommand::SimulatedLightKeys;
+        int* const values[] = {&options.lightMode, &options.brightness, &options.speed};
+        constexpr unsigned kLimits[] = {255, 4, 4};
+        size_t given = 0;
+        for (int next = i; given < 3 && next < argc && !std::string_view(argv[next]).starts_with("-"); ++given, ++next) {
+            unsigned parsed = 0;
+            if (!parseNumber(argv[next], kLimits[given], parsed)) {
+                given = 0;
+                break;
+            }
+            *values[given] = static_cast<int>(parsed);
+        }
+        const bool moreWords = i + static_cast<int>(given) < argc && !std::string_view(argv[i + given]).starts_with("-");
+        if (given > 0 && !moreWords) {
+            i += static_cast<int>(given) - 1;
+            return true;
+        }
+        error = "sim light needs a mode code (0..255), then optionally brightness and speed (0..4)";
+        return false;
+    }
+    error = "sim needs plug, unplug, profile, event or light";
     return false;
 }
 
@@ -56,12 +78,15 @@ const char* const kUsage =
     "Usage: norvane-ctl [--simulate[=wired|receiver|both]] list|info\n"
     "       norvane-ctl sim plug|unplug wired|receiver\n"
     "       norvane-ctl sim profile 0..3 | sim event CODE\n"
+    "       norvane-ctl sim light MODE [BRIGHTNESS [SPEED]]\n"
     "  list        the supported HID interfaces present: slot, kind, role, link, path\n"
     "  info        the keyboard's information block, settings block, key table and LED table\n"
     "  --simulate  use the simulated keyboard instead of the hardware; it is plugged in\n"
     "              by cable, through its receiver, or both (the default)\n"
     "  sim         plug or unplug the simulated cable or receiver of a program run with --simulate,\n"
-    "              press its profile key, or have it send an event report (CODE as 0x0401 or 1025)\n"
+    "              press its profile key, have it send an event report (CODE as 0x0401 or 1025),\n"
+    "              or set its keyboard's light mode code (0..255), brightness and speed (0..4,\n"
+    "              by default 4 and 2) as the keyboard's own light keys do\n"
     "Set NORVANE_DEBUG=1 to see every command exchange on standard error.\n";
 
 bool parseCommandLine(int argc, const char* const* argv, ToolOptions& options, std::string& error)

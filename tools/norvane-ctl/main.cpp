@@ -1,6 +1,6 @@
 // norvane-ctl: the keyboard's interfaces and tables from the command line, on the hardware or on
-// the simulated keyboard; and the plugs, profile key and event reports of the simulated keyboard of
-// a program run with --simulate.
+// the simulated keyboard; and the plugs, profile key, light keys and event reports of the simulated
+// keyboard of a program run with --simulate.
 
 #include <cstdio>
 #include <memory>
@@ -44,6 +44,9 @@ int main(int argc, char** argv)
     if (options.command == ctl::ToolCommand::SimulatedPlug) return ctl::runSimulatedPlug(options.plug, options.receiver);
     if (options.command == ctl::ToolCommand::SimulatedProfile) return ctl::runSimulatedProfileSwitch(options.value);
     if (options.command == ctl::ToolCommand::SimulatedEvent) return ctl::runSimulatedEvent(options.value);
+    if (options.command == ctl::ToolCommand::SimulatedLightKeys) {
+        return ctl::runSimulatedLightKeys(options.lightMode, options.brightness, options.speed);
+    }
     std::unique_ptr<HidBackend> backend = makeBackend(options.simulation);
     return options.command == ctl::ToolCommand::List ? ctl::runList(*backend) : ctl::runInfo(*backend);
 }

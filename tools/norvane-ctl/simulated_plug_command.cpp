@@ -14,7 +14,7 @@ namespace {
 constexpr uint32_t kAnswerTimeLimitMs = 3000;
 
 // Sends one command of the plug message; prints done when the program carried it out.
-int sendSimulatedCommand(int action, unsigned value, const std::string& done, const char* refused)
+int sendSimulatedCommand(int action, int64_t value, const std::string& done, const char* refused)
 {
     const WindowHandle window = findWindow(std::string(kMainWindowClassName), std::string(kMainWindowTitle));
     if (!window.valid()) return fail("the program is not running; start it with --simulate");
@@ -51,6 +51,16 @@ int runSimulatedEvent(unsigned code)
     char text[32];
     std::snprintf(text, sizeof text, "event 0x%04x sent", code);
     return sendSimulatedCommand(kSimulatedEvent, code, text, kNotReaching);
+}
+
+int runSimulatedLightKeys(int modeCode, int brightness, int speed)
+{
+    char text[80];
+    std::snprintf(text, sizeof text, "light mode code %d, brightness %d, speed %d", modeCode, brightness, speed);
+    return sendSimulatedCommand(kSimulatedLightKeys,
+                                simulatedLightSetting(static_cast<uint8_t>(modeCode), static_cast<uint8_t>(brightness),
+                                                      static_cast<uint8_t>(speed)),
+                                text, kNotSimulating);
 }
 
 }  // namespace norvane::ctl

@@ -11,5 +11,8 @@ int runSimulatedPlug(bool plug, bool receiver);
 int runSimulatedProfileSwitch(unsigned profile);
 // Has the keyboard send an event report with this code.
 int runSimulatedEvent(unsigned code);
+// Presses the light keys of the simulated keyboard of the program running with --simulate: its
+// onboard light mode code, brightness and speed change, and the program follows.
+int runSimulatedLightKeys(int modeCode, int brightness, int speed);
 
 }  // namespace norvane::ctl

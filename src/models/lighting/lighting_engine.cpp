@@ -1,0 +1,57 @@
+#include "models/lighting/lighting_engine.h"
+
+#include <algorithm>
+
+namespace norvane::lighting {
+
+bool LightingEngine::applySettings(const LightInfo& settings, int musicEffect)
+{
+    const bool modeChanged = settings.selectItem != state_.settings.selectItem;
+    state_.settings = settings;
+    state_.musicEffect = musicEffect;
+    if (prepared_ && !modeChanged && settings.selectItem != kCustomColourMode) return false;
+    prepareMode();
+    return true;
+}
+
+void LightingEngine::prepareMode()
+{
+    prepared_ = true;
+    state_.resetAnimation();
+    state_.frame.fill(0);
+    modeStepOf(mode()).prepare(state_);
+}
+
+bool LightingEngine::step(uint32_t nowMs)
+{
+    state_.nowMs = nowMs;
+    return modeStepOf(mode()).step(state_);
+}
+
+void LightingEngine::reactiveInput(size_t keyNumber, bool pressed)
+{
+    if (KeyHandler handler = modeStepOf(mode()).keys) handler(state_, keyNumber, pressed);
+}
+
+void LightingEngine::clearReactiveLevels()
+{
+    state_.level.fill(0);
+    for (auto& plane : state_.planes) plane.fill(0);
+}
+
+void LightingEngine::feedAudioLevels(std::span<const int32_t> values)
+{
+    TakeAudioLevels(state_, values.data(), values.size());
+}
+
+void LightingEngine::feedAudioBands(std::span<const int32_t> values)
+{
+    std::copy_n(values.begin(), std::min(values.size(), state_.outsideColour.size()), state_.outsideColour.begin());
+}
+
+void LightingEngine::setCustomColours(std::span<const Rgb> colours)
+{
+    std::copy_n(colours.begin(), std::min(colours.size(), state_.customColours.size()), state_.customColours.begin());
+}
+
+}  // namespace norvane::lighting

@@ -107,6 +107,10 @@ public:
     // or 1 when nothing had to be sent.
     int SetHostLighting(bool on);
     bool HostLighting() const { return hostLighting_.load(); }
+    // Whether the user attends to the program: its window is active, or the mouse is over it.
+    // The main window tells every device; the lighting may read it on its own thread.
+    void SetUiAttention(bool attention) { uiAttention_.store(attention); }
+    bool UiAttention() const { return uiAttention_.load(); }
 
     // The page no longer shows the current frame (an entry, the page type or the light controls'
     // visibility changed). Thread-safe. The first request after a render arms the list entry's
@@ -223,6 +227,7 @@ private:
     int typeTableRow_ = -1;
     bool hasStatus_ = false;
     std::atomic<bool> hostLighting_{false};
+    std::atomic<bool> uiAttention_{false};
     int selectedKey_ = -1;
     int selectedSecondKey_ = -1;
     int pageType_ = kKeyPageType;

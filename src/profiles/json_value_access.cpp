@@ -31,6 +31,14 @@ std::uint8_t readFlag(const Json::Value& value)
     return 0;
 }
 
+std::string readText(const Json::Value& value)
+{
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    if (!value.isString() || !value.getString(&begin, &end)) return {};
+    return std::string(begin, end);
+}
+
 Json::Value* lookUpMember(Json::Value& parent, const char* key)
 {
     if (!parent.isObject()) return nullptr;

@@ -3,6 +3,7 @@
 #include <json/value.h>
 
 #include <cstdint>
+#include <string>
 
 namespace norvane {
 
@@ -16,6 +17,9 @@ std::int64_t readInteger(const Json::Value& value);
 
 // The member as a 0/1 flag: any non-zero number or true reads as 1, everything else as 0.
 std::uint8_t readFlag(const Json::Value& value);
+
+// The value when it is a string, else "".
+std::string readText(const Json::Value& value);
 
 // The member of an object, created as null when absent (so that a later save writes it as null).
 // Returns nullptr when the parent is not an object.

@@ -111,6 +111,7 @@ void CMainWnd::addRoutes()
                            [this](const ui::Notification&, int) { deviceList_.selector().selectNext(); });
     router_.options.addName(QStringLiteral("device_select"),
                             [this](const ui::Notification& notification, int) { onDeviceSelected(notification); });
+    lighting_.addRoutes(router_);
 }
 
 void CMainWnd::initWindow()
@@ -154,6 +155,7 @@ void CMainWnd::prepareWindow()
     // The end of the scan's first pass shows the window (MSG_INSTANCE), with or without a device.
     hide();
     startDeviceScan();
+    lighting_.start(workers_);
     setTimer(kDisplayScaleTimer, kDisplayScaleDelayMs);
     firstResize_ = true;
 }
@@ -190,6 +192,10 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         deviceList_.onWirelessState(static_cast<int>(wParam), lParam != 0);
     } else if (message == WM_DEVICE_ACCESS_DENIED_MSG) {
         showAccessDeniedNotice();
+    } else if (!lighting_.awake()) {
+        // Between suspend and resume: nothing that could reach a device is handled.
+        handled = false;
+    } else if (lighting_.handleMessage(message, wParam, lParam)) {
     } else if (message == WM_KEY_CAPTURE_MSG) {
         if (wParam == 0 || wParam == 1) switchKeyCapture(wParam == 1);
     } else if (message == WM_CAPTURE_SCOPE_NOTICE_MSG) {
@@ -215,12 +221,16 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
 
 void CMainWnd::onTimer(int id)
 {
+    // While the system sleeps a timer fires again until it resumes.
+    if (!lighting_.awake()) return;
     killTimer(id);
     if (id == kDisplayScaleTimer) {
         applyDisplayScale();
         repaint();
     } else if (id == kTrayMenuTimer) {
         showTrayMenu();
+    } else {
+        lighting_.onTimer(id);
     }
 }
 
@@ -310,6 +320,7 @@ void CMainWnd::closeChildWindows()
 {
     if (aboutWnd_ != nullptr) aboutWnd_->close(0);
     settingsWindow_.close();
+    lighting_.closeChildWindows();
 }
 
 void CMainWnd::restoreWindow()

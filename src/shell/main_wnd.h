@@ -6,6 +6,7 @@
 #include "shell/device_access.h"
 #include "shell/device_list.h"
 #include "shell/language_settings.h"
+#include "shell/lighting_window_link.h"
 #include "shell/notification_router.h"
 #include "shell/settings_window_link.h"
 #include "shell/shell_messages.h"
@@ -89,6 +90,7 @@ public:
     NotificationRouter& router() { return router_; }
     WorkerSlots& workers() { return workers_; }
     DeviceList& deviceList() { return deviceList_; }
+    LightingWindowLink& lighting() { return lighting_; }
 
 protected:
     void initWindow() override;
@@ -134,6 +136,8 @@ private:
     // arrival and removal handlers while the scan waits for them.
     std::vector<InterfaceSlot> slots_;
     DeviceList deviceList_;
+    // The lighting pages' commands, the shared effect (worker slot 8), game events, attention and sleep.
+    LightingWindowLink lighting_{*this, deviceList_, devices_.folders};
     // The id of the simulated plug command; 0 when the program runs on the hardware.
     uint32_t simulatedPlugMessage_ = 0;
     bool accessNoticeShown_ = false;

@@ -2,6 +2,8 @@
 // folder given as the only argument: as the page is attached (every key lit white) and with a
 // colour wave, the marks of changed and chosen keys and a rubber-band selection. It reads the skins
 // of the source tree and the fonts staged beside the program.
+#include "page_screenshot_support.h"
+
 #include "controls/device_key_button_ui.h"
 #include "controls/device_option_ui.h"
 #include "controls/mp_device_power_ui.h"
@@ -28,22 +30,8 @@
 namespace norvane {
 namespace {
 
-void settle()
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-// The interface face, or the stand-in staged under its file name.
-void loadInterfaceFont()
-{
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(NORVANE_RUNTIME_DIR "/Font/Golos-Text_DemiBold.ttf"));
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (!families.isEmpty() && !families.contains(QStringLiteral("Golos Text DemiBold"))) {
-        QFont::insertSubstitution(QStringLiteral("Golos Text DemiBold"), families.first());
-    }
-}
+using screenshots::loadInterfaceFont;
+using screenshots::settle;
 
 // A wave of colour from left to right, and one key of each mark.
 void showDemo(CMovantisKeyboardDevice& device, CDevicePageUI& page)

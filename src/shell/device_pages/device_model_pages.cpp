@@ -3,6 +3,7 @@
 #include "controls/device_control_classes.h"
 #include "controls/device_option_ui.h"
 #include "controls/mp_device_power_ui.h"
+#include "editors/light_pages/light_control_ui.h"
 #include "models/device_type_tables.h"
 #include "models/movantis_keyboard_device.h"
 #include "shell/device_pages/device_page_ui.h"
@@ -41,6 +42,7 @@ std::unique_ptr<ControlClass> buildAs(ui::Window& window, const QString& skin, u
 void registerDevicePageClasses()
 {
     registerDeviceControlClasses();
+    registerLightControlClass();
     for (const char* className : {CDevicePageUI::kKeyboardClass, CDevicePageUI::kBaseClass}) {
         const QString name = QLatin1String(className);
         ui::ControlFactory::instance().registerClass(name, [name] { return std::make_unique<CDevicePageUI>(name); });

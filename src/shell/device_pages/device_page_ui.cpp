@@ -3,6 +3,7 @@
 #include "controls/device_key_button_ui.h"
 #include "controls/device_window_messages.h"
 #include "controls/mp_device_power_ui.h"
+#include "editors/light_pages/light_control_ui.h"
 #include "models/key_marks.h"
 #include "ui/button.h"
 #include "ui/window.h"
@@ -68,6 +69,11 @@ CDeviceKeyButtonUI* CDevicePageUI::keyButton(size_t keyNumber)
         if (keyNumberOfButtonName(button->name()) == keyNumber) return button;
     }
     return nullptr;
+}
+
+CLightControlUI* CDevicePageUI::lightEditor()
+{
+    return find<CLightControlUI>(QStringLiteral("LightControlItem"));
 }
 
 std::vector<KeyButtonControl> CDevicePageUI::keyButtonControls()
@@ -159,9 +165,20 @@ void CDevicePageUI::rebuildKeyPage(const std::vector<KeyEntry>& firstLayer, cons
 
 void CDevicePageUI::showMacroNames(const std::vector<std::string>&) {}
 
-void CDevicePageUI::showLightModeList(const LightModeList&) {}
+// The keyboard's brightness and speed both run from 0 to 4.
+void CDevicePageUI::showLightModeList(const LightModeList& modes)
+{
+    constexpr int kLevelMaximum = 4;
+    if (CLightControlUI* editor = lightEditor()) editor->setModeList(modes.names, modes.visible, kLevelMaximum, kLevelMaximum);
+}
 
-void CDevicePageUI::showSettings(const DevicePageSettings&) {}
+void CDevicePageUI::showSettings(const DevicePageSettings& settings)
+{
+    CLightControlUI* editor = lightEditor();
+    if (editor == nullptr) return;
+    editor->showLightInfo(settings.light);
+    editor->showAudioLightInfo(settings.audio);
+}
 
 void CDevicePageUI::showColourRecord(const ColourRecord&) {}
 
@@ -169,6 +186,7 @@ std::string CDevicePageUI::openProfileList(const std::string& dataFolder, const 
                                            DeviceKind kind)
 {
     profileList_.setDeviceKind(kind);
+    if (CLightControlUI* editor = lightEditor()) editor->setDeviceKind(static_cast<int>(kind));
     profileList_.setPaths(dataFolder, defaultProfilePath);
     profileList_.initList();
     showTabsOfKind(kind);

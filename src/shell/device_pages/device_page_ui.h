@@ -13,6 +13,7 @@
 namespace norvane {
 
 class CDeviceKeyButtonUI;
+class CLightControlUI;
 class CMpDevicePowerUI;
 
 // The page of one device model in the main window, built from the model's page skin, whose root
@@ -47,6 +48,8 @@ public:
     void selectTab(int tab);
     // The key button with this key number ("key_n"), if the page has one.
     CDeviceKeyButtonUI* keyButton(size_t keyNumber);
+    // The lighting editor of the page ("LightControlItem"), if its skin has one.
+    CLightControlUI* lightEditor();
 
     std::vector<KeyButtonControl> keyButtonControls() override;
     void setLightColour(size_t control, const LightControlColour& colour) override;

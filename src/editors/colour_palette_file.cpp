@@ -71,8 +71,8 @@ PaletteFile::PaletteFile(std::string userFolder, std::string defaultFolder)
 
 PaletteContent PaletteFile::load() const
 {
-    Json::Value file = readjsonFile(userPath());
-    if (file.isNull()) {
+    Json::Value file = userFolder_.empty() ? Json::Value() : readjsonFile(userPath());
+    if (file.isNull() && !defaultFolder_.empty()) {
         file = readjsonFile(defaultPath());
         if (!file.isNull()) write(file);
     }
@@ -95,6 +95,7 @@ PaletteContent PaletteFile::load() const
 
 void PaletteFile::savePresets(const PaletteContent& content) const
 {
+    if (userFolder_.empty()) return;
     Json::Value file = readjsonFile(userPath());
     Json::Value& root = writableMember(file, kRoot);
     Json::Value& presets = writableMember(root, kPresets);
@@ -109,6 +110,7 @@ void PaletteFile::savePresets(const PaletteContent& content) const
 
 void PaletteFile::saveCollection(const PaletteContent& content) const
 {
+    if (userFolder_.empty()) return;
     Json::Value file = readjsonFile(userPath());
     Json::Value& root = writableMember(file, kRoot);
     Json::Value& collected = writableMember(root, kCollected);
@@ -124,6 +126,7 @@ void PaletteFile::saveCollection(const PaletteContent& content) const
 
 void PaletteFile::write(const Json::Value& file) const
 {
+    if (userFolder_.empty()) return;
     std::error_code ignored;
     std::filesystem::create_directories(userFolder_, ignored);
     writejsonFile(userPath(), file);

@@ -43,7 +43,9 @@ class PaletteFile {
 public:
     static constexpr std::string_view kFileName = "color_option_info.config";
 
-    // userFolder: the program's user data folder; defaultFolder: the shipped "DefaultData/".
+    // userFolder: the program's user data folder; defaultFolder: the shipped "DefaultData/". An
+    // empty folder stands for none: without a user folder the palette is only read (from the
+    // shipped copy) and nothing is saved.
     PaletteFile(std::string userFolder, std::string defaultFolder);
 
     std::string userPath() const { return userFolder_ + std::string(kFileName); }

@@ -19,7 +19,8 @@ LightingWindowLink::LightingWindowLink(CMainWnd& window, DeviceList& devices, co
     : window_(window),
       shared_(devices),
       gameLight_(window),
-      commands_(window, shared_, gameLight_, PaletteFile(folders.userData, folders.program + "DefaultData/")),
+      commands_(window, shared_, gameLight_,
+                PaletteFile(folders.userData, folders.program.empty() ? std::string() : folders.program + "DefaultData/")),
       attention_([this](bool attention) { passAttention(attention); }),
       sleep_([this](bool awake) { sleepChanged(awake); })
 {

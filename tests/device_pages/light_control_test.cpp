@@ -19,6 +19,7 @@ protected:
         DevicePagesTest::SetUp();
         DeviceModelPages& pages = createPages(kKeyboardRow);
         page = pages.devicePage;
+        keyboard = static_cast<CMovantisKeyboardDevice*>(pages.device.get());
         editor = page->lightEditor();
         ASSERT_NE(editor, nullptr);
     }
@@ -36,7 +37,10 @@ protected:
         editor->showLightInfo(light);
     }
 
+    CMovantisKeyboardDevice& device() { return *keyboard; }
+
     CDevicePageUI* page = nullptr;
+    CMovantisKeyboardDevice* keyboard = nullptr;
     CLightControlUI* editor = nullptr;
 };
 
@@ -50,6 +54,10 @@ TEST_F(LightControlTest, ShippedModeListIsShownWithItsHiddenEntries)
         EXPECT_EQ(modeList()->itemUserData(position), QStringLiteral("light_mode_name_%1").arg(position));
     }
     EXPECT_EQ(modeList()->itemText(5), QStringLiteral("Breathing"));
+    // The list read again keeps the mode shown.
+    showMode(5);
+    device().LoadLibraries();
+    EXPECT_EQ(editor->selectedMode(), 5);
 
     // Any list will do; a hidden entry still takes its position.
     editor->setModeList({"one", "two", "three"}, {true, false}, 2, 3);

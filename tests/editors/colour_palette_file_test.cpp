@@ -69,6 +69,16 @@ TEST_F(ColourPaletteFileTest, WithoutEitherFileNothingIsWritten)
     EXPECT_FALSE(content.presets[0]);
     EXPECT_FALSE(content.presetSelection);
     EXPECT_FALSE(std::filesystem::exists(file().userPath()));
+
+    // Without a user folder (no home) the shipped copy is read and nothing written anywhere.
+    writeText(defaultFolder() + "color_option_info.config", R"({"coloroptioninfo": {"palletDialogcoloroption": [{"color": "FF0000FF"}]}})");
+    const PaletteFile shippedOnly("", defaultFolder());
+    EXPECT_EQ(shippedOnly.load().presets[0], 0xFF0000FFu);
+    PaletteContent changed;
+    changed.presets[0] = 0xFFFFFFFFu;
+    shippedOnly.savePresets(changed);
+    EXPECT_FALSE(std::filesystem::exists(shippedOnly.userPath()));
+    EXPECT_EQ(shippedOnly.load().presets[0], 0xFF0000FFu);
 }
 
 TEST_F(ColourPaletteFileTest, SavesWriteTheirEntriesAndKeepTheRest)

@@ -84,6 +84,8 @@ void CLightControlUI::setModeList(const std::vector<std::string>& names, const s
                                   int brightnessMaximum, int speedMaximum)
 {
     if (auto* list = control<ui::Combo>(kModeList)) {
+        // The list is read again on every refresh of the page; the mode shown stays selected.
+        const int selected = list->currentIndex();
         list->removeAllItems();
         for (size_t position = 0; position < names.size(); ++position) {
             const QString name = QString::fromStdString(names[position]);
@@ -91,6 +93,7 @@ void CLightControlUI::setModeList(const std::vector<std::string>& names, const s
             list->setItemHeight(item, kModeItemHeight);
             list->setItemVisible(item, position < visible.size() && visible[position]);
         }
+        list->selectItem(selected < list->count() ? selected : -1, false);
     }
     if (auto* slider = control<ui::Slider>(kBrightnessSlider)) slider->setRange(0, brightnessMaximum);
     if (auto* slider = control<ui::Slider>(kSpeedSlider)) slider->setRange(0, speedMaximum);

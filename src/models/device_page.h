@@ -65,6 +65,7 @@ struct DevicePageSettings {
     LightInfo light;
     ColourRecord colour;
     SystemStages system;
+    AudioLightInfo audio;
 };
 
 // The page of one device object as the model reaches it: the controls of the device picture, the

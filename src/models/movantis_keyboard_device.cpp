@@ -248,7 +248,7 @@ void CMovantisKeyboardDevice::RefreshPage()
     DevicePage* page = Page();
     if (page == nullptr) return;
     page->rebuildKeyPage(keys_, secondKeys_);
-    page->showSettings(DevicePageSettings{LightSettings(), GetColourRecord(), systemSettings_});
+    page->showSettings(DevicePageSettings{LightSettings(), GetColourRecord(), systemSettings_, document_.audioLightInfo()});
 }
 
 void CMovantisKeyboardDevice::RepairMacroAssignments()
@@ -364,8 +364,12 @@ void CMovantisKeyboardDevice::LoadLibraries()
         macroNames_.clear();
         for (const MacroEntry& entry : store.loadList()) macroNames_.push_back(entry.name);
 
-        const Json::Value library = document_.loadLightConfig(folder + LightLibraryName() + ".config");
-        if (auto names = readLightEffectNames(library, kKeyboardVariant)) lightEffectNames_ = std::move(*names);
+        const Json::Value* library = &document_.loadLightConfig(folder + LightLibraryName() + ".config");
+        // Until the user has a library of their own, the example shipped beside the program serves.
+        if (library->isNull() && !DefaultDataFolder().empty()) {
+            library = &document_.loadLightConfig(DefaultDataFolder() + LightLibraryName() + ".config");
+        }
+        if (auto names = readLightEffectNames(*library, kKeyboardVariant)) lightEffectNames_ = std::move(*names);
     }
     if (const std::string defaults = DefaultDataFolder(); !defaults.empty()) {
         if (auto modes = readLightModeList(readjsonFile(defaults + "default_light.json"), kKeyboardVariant)) {

@@ -113,6 +113,10 @@ public:
     // shown (and a lighting engine need not compute it); clearing it shows the current frame.
     void SetWindowHidden(bool hidden);
     bool WindowHidden() const { return windowHidden_.load(); }
+    // Whether the user attends to the program: its window is active, or the mouse is over it.
+    // The main window tells every device; the lighting may read it on its own thread.
+    void SetUiAttention(bool attention) { uiAttention_.store(attention); }
+    bool UiAttention() const { return uiAttention_.load(); }
 
     // The page no longer shows the current frame (an entry, the page type or the light controls'
     // visibility changed). Thread-safe. The first request after a render arms the list entry's
@@ -236,6 +240,7 @@ private:
     bool hasStatus_ = false;
     std::atomic<bool> hostLighting_{true};
     std::atomic<bool> windowHidden_{false};
+    std::atomic<bool> uiAttention_{false};
     int selectedKey_ = -1;
     int selectedSecondKey_ = -1;
     int pageType_ = kKeyPageType;

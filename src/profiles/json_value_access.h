@@ -5,6 +5,7 @@
 #include <json/value.h>
 
 #include <cstdint>
+#include <string>
 
 namespace norvane {
 

@@ -168,6 +168,7 @@ void DeviceListSelector::afterVisibilityChange()
             if (CDeviceOptionUI* candidate = item(index)) candidate->setSynchronised(false);
         }
     }
+    if (connectedItemsObserver_) connectedItemsObserver_(connected.count);
 }
 
 }  // namespace norvane

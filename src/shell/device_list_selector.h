@@ -50,6 +50,9 @@ public:
     // "device_select" of an item became selected: its pages are shown.
     void onItemSelected(CDeviceOptionUI& item);
 
+    // Told the number of connected items whenever an item is shown or hidden.
+    void setConnectedItemsObserver(std::function<void(int connected)> observer) { connectedItemsObserver_ = std::move(observer); }
+
     // What the last selected item was: its index, its device kind and role (-1 before any).
     int selectedIndex() const { return selectedIndex_; }
     int selectedKind() const { return selectedKind_; }
@@ -63,6 +66,7 @@ private:
 
     ui::Window& window_;
     std::function<void()> closeChildWindows_;
+    std::function<void(int connected)> connectedItemsObserver_;
     int selectedIndex_ = -1;
     int selectedKind_ = -1;
     int selectedRole_ = -1;

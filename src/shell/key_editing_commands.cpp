@@ -45,7 +45,6 @@ void KeyEditingCommands::addRoutes(NotificationRouter& router)
     router.clicks.addName(QStringLiteral("key_butt_keysave"), [this](const ui::Notification&, int) { applyAssignment(); });
     router.clicks.addName(QStringLiteral("key_butt_keydefalut"), [this](const ui::Notification&, int) { restoreDefault(); });
     router.clicks.addName(QStringLiteral("key_butt_keycancel"), [this](const ui::Notification&, int) { cancelEdit(); });
-    router.clicks.addPrefix(QStringLiteral("key_"), [this](const ui::Notification&, int key) { selectKey(key); });
     router.options.addPrefix(QStringLiteral("key_ComBox_check_"),
                              [this](const ui::Notification& notification, int) { onModifierChosen(notification); });
     for (const char16_t* list : kEditorLists) {
@@ -92,7 +91,7 @@ std::optional<KeyEditingCommands::Target> KeyEditingCommands::activeKeyEditor() 
 
 void KeyEditingCommands::selectKey(int keyNumber)
 {
-    // On the lighting page a key of the picture belongs to the lighting editor.
+    // Only the key page opens a key in the key editor.
     CMovantisUSBDevice* device = window_.activeDevice();
     if (device != nullptr && device->CurrentPageType() == kKeyAssignmentPageType) device->SelectKey(keyNumber);
 }

@@ -37,6 +37,8 @@ public:
     void onKeyCaptureMessage(intptr_t start);
     // A key pressed while the capture runs: becomes the edited key's assignment and is applied.
     void onCapturedKey(const CapturedKey& key);
+    // A key of the picture clicked ("key_" n): on the key page it opens in the key editor.
+    void selectKey(int keyNumber);
 
 private:
     struct Target {
@@ -47,7 +49,6 @@ private:
     // The active device when it is a keyboard whose page has a key editor.
     std::optional<Target> activeKeyEditor() const;
 
-    void selectKey(int keyNumber);
     void applyAssignment();
     void restoreDefault();
     void cancelEdit();

@@ -120,6 +120,11 @@ void CMainWnd::addRoutes()
     profileCommands_.addRoutes(router_);
     settingsCommands_.addRoutes(router_);
     keyEditing_.addRoutes(router_);
+    lighting_.addRoutes(router_);
+    // A key of the picture belongs to the lighting page while it is shown, else to the key editor.
+    router_.clicks.addPrefix(QStringLiteral("key_"), [this](const ui::Notification&, int key) {
+        if (!lighting_.commands().onKeyClicked(key)) keyEditing_.selectKey(key);
+    });
 }
 
 void CMainWnd::initWindow()
@@ -167,6 +172,7 @@ void CMainWnd::prepareWindow()
     // The end of the scan's first pass shows the window (MSG_INSTANCE), with or without a device.
     hide();
     startDeviceScan();
+    lighting_.start(workers_);
     setTimer(kDisplayScaleTimer, kDisplayScaleDelayMs);
     firstResize_ = true;
     storedFileNotices_.start();
@@ -212,6 +218,10 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         deviceList_.onWirelessState(static_cast<int>(wParam), lParam != 0);
     } else if (message == WM_DEVICE_ACCESS_DENIED_MSG) {
         showAccessDeniedNotice();
+    } else if (!lighting_.awake()) {
+        // Between suspend and resume: nothing that could reach a device is handled.
+        handled = false;
+    } else if (lighting_.handleMessage(message, wParam, lParam)) {
     } else if (message == WM_KEY_CAPTURE_MSG) {
         if (wParam == 0 || wParam == 1) switchKeyCapture(wParam == 1);
     } else if (message == WM_CAPTURE_SCOPE_NOTICE_MSG) {
@@ -241,6 +251,8 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
 
 void CMainWnd::onTimer(int id)
 {
+    // While the system sleeps a timer fires again until it resumes.
+    if (!lighting_.awake()) return;
     killTimer(id);
     if (id == kDisplayScaleTimer) {
         applyDisplayScale();
@@ -249,6 +261,8 @@ void CMainWnd::onTimer(int id)
         showTrayMenu();
     } else if (id == ProfileCommands::kProfileSwitchTimer) {
         profileCommands_.switchProfile();
+    } else {
+        lighting_.onTimer(id);
     }
 }
 
@@ -339,6 +353,7 @@ void CMainWnd::closeChildWindows()
 {
     if (aboutWnd_ != nullptr) aboutWnd_->close(0);
     settingsWindow_.close();
+    lighting_.closeChildWindows();
 }
 
 void CMainWnd::restoreWindow()

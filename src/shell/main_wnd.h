@@ -8,6 +8,7 @@
 #include "shell/device_list.h"
 #include "shell/key_editing_commands.h"
 #include "shell/language_settings.h"
+#include "shell/lighting_window_link.h"
 #include "shell/notification_router.h"
 #include "shell/profile_commands.h"
 #include "shell/settings_commands.h"
@@ -102,6 +103,7 @@ public:
     DeviceList& deviceList() { return deviceList_; }
     KeyEditingCommands& keyEditing() { return keyEditing_; }
     const DeviceFolders& folders() const { return devices_.folders; }
+    LightingWindowLink& lighting() { return lighting_; }
 
 protected:
     void initWindow() override;
@@ -158,6 +160,8 @@ private:
     // arrival and removal handlers while the scan waits for them.
     std::vector<InterfaceSlot> slots_;
     DeviceList deviceList_;
+    // The lighting pages' commands, the shared effect (worker slot 8), game events, attention and sleep.
+    LightingWindowLink lighting_{*this, deviceList_, devices_.folders};
     // The id of the simulated plug command; 0 when the program runs on the hardware.
     uint32_t simulatedPlugMessage_ = 0;
     bool accessNoticeShown_ = false;

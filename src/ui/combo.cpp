@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QListView>
 #include <QPainter>
 
 namespace norvane::ui {
@@ -13,6 +14,7 @@ namespace {
 constexpr int kRawTextRole = Qt::UserRole + 1;
 constexpr int kUserDataRole = Qt::UserRole + 2;
 constexpr int kPlainTextRole = Qt::UserRole + 3;
+constexpr int kItemHeightRole = Qt::UserRole + 4;
 
 // Changes the combo box's selection without taking it for a choice of the user.
 class SilentChange {
@@ -113,6 +115,26 @@ QString Combo::itemUserData(int index) const
     return combo_->itemData(index, kUserDataRole).toString();
 }
 
+void Combo::setItemVisible(int index, bool visible)
+{
+    if (index < 0 || index >= count()) return;
+    if (auto* view = qobject_cast<QListView*>(combo_->view())) view->setRowHidden(index, !visible);
+}
+
+bool Combo::isItemVisible(int index) const
+{
+    if (index < 0 || index >= count()) return false;
+    const auto* view = qobject_cast<QListView*>(combo_->view());
+    return view == nullptr || !view->isRowHidden(index);
+}
+
+void Combo::setItemHeight(int index, int height)
+{
+    if (index < 0 || index >= count()) return;
+    combo_->setItemData(index, height, kItemHeightRole);
+    combo_->setItemData(index, height > 0 ? QSize(0, scaled(height)) : QVariant(), Qt::SizeHintRole);
+}
+
 int Combo::currentIndex() const
 {
     return lastIndex_;
@@ -172,7 +194,13 @@ void Combo::refresh()
                       cssColor(itemSelectedBkColor_ != 0 ? itemSelectedBkColor_ : 0xFF3D8BFDu),
                       cssColor(itemSelectedTextColor_ != 0 ? itemSelectedTextColor_ : 0xFFFFFFFFu));
     combo_->setStyleSheet(sheet);
-    for (int i = 0; i < count(); ++i) combo_->setItemText(i, itemText(i));
+    for (int i = 0; i < count(); ++i) {
+        combo_->setItemText(i, itemText(i));
+        // Item heights follow the dpi.
+        if (const int height = combo_->itemData(i, kItemHeightRole).toInt(); height > 0) {
+            combo_->setItemData(i, QSize(0, scaled(height)), Qt::SizeHintRole);
+        }
+    }
 }
 
 void Combo::layoutChildren()

@@ -25,6 +25,11 @@ public:
     QString itemText(int index) const;     // resolved (plain text as it is)
     QString itemRawText(int index) const;  // as given
     QString itemUserData(int index) const;
+    // A hidden item keeps its index but is not offered in the drop-down.
+    void setItemVisible(int index, bool visible);
+    bool isItemVisible(int index) const;
+    // The height of an item in the drop-down, in skin pixels (0: as the font gives).
+    void setItemHeight(int index, int height);
 
     // -1 when nothing is selected.
     int currentIndex() const;

@@ -31,22 +31,8 @@
 namespace norvane {
 namespace {
 
-void settle()
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-// The interface face, or the stand-in staged under its file name.
-void loadInterfaceFont()
-{
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(NORVANE_RUNTIME_DIR "/Font/Golos-Text_DemiBold.ttf"));
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (!families.isEmpty() && !families.contains(QStringLiteral("Golos Text DemiBold"))) {
-        QFont::insertSubstitution(QStringLiteral("Golos Text DemiBold"), families.first());
-    }
-}
+using screenshots::loadInterfaceFont;
+using screenshots::settle;
 
 // A wave of colour from left to right, and one key of each mark.
 void showDemo(CMovantisKeyboardDevice& device, CDevicePageUI& page)

@@ -3,6 +3,7 @@
 #include "controls/device_control_classes.h"
 #include "controls/device_option_ui.h"
 #include "controls/mp_device_power_ui.h"
+#include "editors/light_pages/light_control_ui.h"
 #include "editors/pages/key_set_control_ui.h"
 #include "models/device_type_tables.h"
 #include "models/movantis_keyboard_device.h"
@@ -45,6 +46,7 @@ void registerDevicePageClasses()
     registerDeviceControlClasses();
     registerKeySetControlClass();
     registerDeviceProfileClass();
+    registerLightControlClass();
     for (const char* className : {CDevicePageUI::kKeyboardClass, CDevicePageUI::kBaseClass}) {
         const QString name = QLatin1String(className);
         ui::ControlFactory::instance().registerClass(name, [name] { return std::make_unique<CDevicePageUI>(name); });

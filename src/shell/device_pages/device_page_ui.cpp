@@ -3,6 +3,7 @@
 #include "controls/device_key_button_ui.h"
 #include "controls/device_window_messages.h"
 #include "controls/mp_device_power_ui.h"
+#include "editors/light_pages/light_control_ui.h"
 #include "editors/pages/key_set_control_ui.h"
 #include "models/key_marks.h"
 #include "profiles/page/device_profile_ui.h"
@@ -52,6 +53,11 @@ CKeySetControlUI* CDevicePageUI::keyEditor()
         if (editor == nullptr) editor = dynamic_cast<CKeySetControlUI*>(&control);
     });
     return editor;
+}
+
+CLightControlUI* CDevicePageUI::lightEditor()
+{
+    return find<CLightControlUI>(QStringLiteral("LightControlItem"));
 }
 
 std::vector<KeyButtonControl> CDevicePageUI::keyButtonControls()
@@ -157,11 +163,20 @@ void CDevicePageUI::showMacroNames(const std::vector<std::string>& names)
     if (CKeySetControlUI* editor = keyEditor()) editor->setMacroNames(names);
 }
 
-void CDevicePageUI::showLightModeList(const LightModeList&) {}
+// The keyboard's brightness and speed both run from 0 to 4.
+void CDevicePageUI::showLightModeList(const LightModeList& modes)
+{
+    constexpr int kLevelMaximum = 4;
+    if (CLightControlUI* editor = lightEditor()) editor->setModeList(modes.names, modes.visible, kLevelMaximum, kLevelMaximum);
+}
 
 void CDevicePageUI::showSettings(const DevicePageSettings& settings)
 {
     settingsPage_.refreshSettingsPage(settings.system);
+    CLightControlUI* editor = lightEditor();
+    if (editor == nullptr) return;
+    editor->showLightInfo(settings.light);
+    editor->showAudioLightInfo(settings.audio);
 }
 
 void CDevicePageUI::showColourRecord(const ColourRecord&) {}
@@ -172,6 +187,7 @@ std::string CDevicePageUI::openProfileList(const std::string& dataFolder, const 
     CDeviceProfileUI* profiles = profileControl();
     if (profiles == nullptr) return {};
     profiles->setDeviceKind(kind);
+    if (CLightControlUI* editor = lightEditor()) editor->setDeviceKind(static_cast<int>(kind));
     profiles->setPaths(dataFolder, defaultProfilePath);
     profiles->initList();
     profiles->selectTab(1);

@@ -13,6 +13,7 @@
 namespace norvane {
 
 class CDeviceKeyButtonUI;
+class CLightControlUI;
 class CKeySetControlUI;
 class CDeviceProfileUI;
 class CMpDevicePowerUI;
@@ -50,6 +51,9 @@ public:
     CDeviceKeyButtonUI* keyButton(size_t keyNumber);
     // The key assignment editor of the page, if its skin has one.
     CKeySetControlUI* keyEditor();
+
+    // The lighting editor of the page ("LightControlItem"), if its skin has one.
+    CLightControlUI* lightEditor();
 
     std::vector<KeyButtonControl> keyButtonControls() override;
     void setLightColour(size_t control, const LightControlColour& colour) override;

@@ -1,0 +1,62 @@
+#pragma once
+
+// What the picture programs of the device pages share: letting the windows settle, the interface
+// face, showing a model's page in the main window's skin, and saving a picture.
+#include "shell/device_pages/device_model_pages.h"
+#include "shell/device_pages/device_page_ui.h"
+#include "controls/device_option_ui.h"
+#include "ui/container.h"
+#include "ui/screenshot.h"
+#include "ui/window.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QFontDatabase>
+
+#include <cstdio>
+
+namespace norvane::screenshots {
+
+inline void settle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The interface face, or the stand-in staged under its file name.
+inline void loadInterfaceFont()
+{
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(NORVANE_RUNTIME_DIR "/Font/Golos-Text_DemiBold.ttf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (!families.isEmpty() && !families.contains(QStringLiteral("Golos Text DemiBold"))) {
+        QFont::insertSubstitution(QStringLiteral("Golos Text DemiBold"), families.first());
+    }
+}
+
+// The model's page shown as the window shows a connected, selected device, at the dpi.
+inline void showModelPage(ui::Window& window, DeviceModelPages& pages, int dpi)
+{
+    window.findControl(QStringLiteral("No_device_Link"))->setVisible(false);
+    pages.selectorItem->setVisible(true);
+    pages.selectorItem->setSelected(true, false);
+    window.find<ui::TabLayout>(QStringLiteral("device_switch"))->selectItem(pages.devicePage);
+    window.resize(QSize(1000, 640));
+    window.setDpi(dpi);
+    window.show();
+    window.centre();
+    settle();
+}
+
+// Saves "<folder>/<name>-<dpi>dpi.png" and says so.
+inline bool savePicture(const ui::Window& window, const QString& folder, const QString& name, int dpi)
+{
+    settle();
+    const QString path = folder + QStringLiteral("/%1-%2dpi.png").arg(name).arg(dpi);
+    const bool ok = ui::saveWindowImage(window, path);
+    std::printf("%s %s\n", ok ? "saved" : "FAILED", path.toStdString().c_str());
+    return ok;
+}
+
+}  // namespace norvane::screenshots

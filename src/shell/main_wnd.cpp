@@ -107,6 +107,7 @@ void CMainWnd::addRoutes()
                            [this](const ui::Notification&, int) { deviceList_.selector().selectNext(); });
     router_.options.addName(QStringLiteral("device_select"),
                             [this](const ui::Notification& notification, int) { onDeviceSelected(notification); });
+    macroEditors_.addRoutes(router_);
 }
 
 void CMainWnd::initWindow()
@@ -128,8 +129,9 @@ void CMainWnd::openEndpoint()
     endpoint_ = MessageEndpoint::open(
         kEndpointClassName, kProductName,
         [accepting = acceptingMessages_, window](const WindowMessage& message) -> int64_t {
-            // Copy-data payloads have no receiver in this window.
-            if (!accepting->load() || message.message == WM_COPYDATA) return 0;
+            // Copy-data payloads have no receiver in this window. A hook message carries the address
+            // of a record in this process: one from another program is never passed on.
+            if (!accepting->load() || message.message == WM_COPYDATA || isHookRecordMessage(message.message)) return 0;
             return Window::sendTo(window, static_cast<int>(message.message), static_cast<intptr_t>(message.wParam),
                                   static_cast<intptr_t>(message.lParam))
                 .value_or(0);
@@ -200,6 +202,7 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         } else if (lParam == ui::kTrayRightButtonUp) {
             setTimer(kTrayMenuTimer, kTrayMenuDelayMs);
         }
+    } else if (macroEditors_.handleMessage(message, wParam, lParam)) {
     } else if (message == ui::kMenuClickMessage) {
         if (const auto* item = reinterpret_cast<const ui::MenuItemInfo*>(wParam)) onMenuCommand(*item);
     } else {
@@ -302,6 +305,9 @@ void CMainWnd::applyLanguage(int index)
 
 void CMainWnd::closeChildWindows()
 {
+    // The window hides or its shown device went away: a recording there would keep the keyboard
+    // with no stop button left to click.
+    macroEditors_.endRecording();
     if (aboutWnd_ != nullptr) aboutWnd_->close(0);
 }
 
@@ -420,6 +426,7 @@ void CMainWnd::onDeviceSelected(const ui::Notification& notification)
 {
     const auto* option = dynamic_cast<const ui::Option*>(notification.sender);
     if (option == nullptr || !option->isSelected()) return;
+    macroEditors_.endRecording();
     for (ui::Control* ancestor = option->parent(); ancestor != nullptr; ancestor = ancestor->parent()) {
         if (auto* item = dynamic_cast<CDeviceOptionUI*>(ancestor)) {
             deviceList_.selector().onItemSelected(*item);
@@ -449,14 +456,14 @@ void CMainWnd::switchKeyCapture(bool on)
         return;
     }
     const bool installed = deviceHook_.installHooks(kHookModeKeyCapture, id(), true, true);
-    if (installed && !captureScopeNoticeShown_ && deviceHook_.captureScope() == CaptureScope::FocusedWindow) {
-        captureScopeNoticeShown_ = true;
-        postMessage(WM_CAPTURE_SCOPE_NOTICE_MSG);
-    }
+    if (installed && deviceHook_.captureScope() == CaptureScope::FocusedWindow) postMessage(WM_CAPTURE_SCOPE_NOTICE_MSG);
 }
 
+// Key capture and macro recording both ask for it; it is shown once.
 void CMainWnd::showCaptureScopeNotice()
 {
+    if (captureScopeNoticeShown_) return;
+    captureScopeNoticeShown_ = true;
     CMsgWnd::showMessage(this, QString(), QString::fromLatin1(kFocusedWindowCaptureTextKey), displayDpi_, true, CMsgWnd::kNotice);
 }
 

@@ -6,6 +6,7 @@
 #include "shell/device_access.h"
 #include "shell/device_list.h"
 #include "shell/language_settings.h"
+#include "shell/macro_editor_bridge.h"
 #include "shell/notification_router.h"
 #include "shell/shell_messages.h"
 #include "shell/worker_slots.h"
@@ -85,6 +86,7 @@ public:
     bool isAboutWindowOpen() const { return aboutWnd_ != nullptr; }
     const ShellMessages& messages() const { return messages_; }
     NotificationRouter& router() { return router_; }
+    MacroEditorBridge& macroEditors() { return macroEditors_; }
     WorkerSlots& workers() { return workers_; }
     DeviceList& deviceList() { return deviceList_; }
 
@@ -137,6 +139,8 @@ private:
     // The input hooks for key capture and macro recording; its end removes them.
     CDeviceHook deviceHook_;
     bool captureScopeNoticeShown_ = false;
+    // Routes the macro editors' commands and the hook messages of their recordings.
+    MacroEditorBridge macroEditors_{*this, deviceHook_};
     bool editClean_ = false;
 
     int controlLightEnabled_ = 1;

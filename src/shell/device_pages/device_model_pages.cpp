@@ -3,6 +3,7 @@
 #include "controls/device_control_classes.h"
 #include "controls/device_option_ui.h"
 #include "controls/mp_device_power_ui.h"
+#include "editors/macro_page/macro_control_ui.h"
 #include "models/device_type_tables.h"
 #include "models/movantis_keyboard_device.h"
 #include "shell/device_pages/device_page_ui.h"
@@ -41,6 +42,7 @@ std::unique_ptr<ControlClass> buildAs(ui::Window& window, const QString& skin, u
 void registerDevicePageClasses()
 {
     registerDeviceControlClasses();
+    registerMacroControlClass();
     for (const char* className : {CDevicePageUI::kKeyboardClass, CDevicePageUI::kBaseClass}) {
         const QString name = QLatin1String(className);
         ui::ControlFactory::instance().registerClass(name, [name] { return std::make_unique<CDevicePageUI>(name); });
@@ -106,6 +108,10 @@ std::optional<DeviceModelPages> createModelPages(ui::Window& window, size_t row,
     device.SetLightLibraryName(std::string(pageEntry.lightLibraryName));
     device.SetListEntry(pages.selectorItem);
     device.AttachPage(*pages.devicePage);
+    // The page's macro editor keeps the device's macros, in its data folder.
+    if (auto* macros = pages.devicePage->find<CMacroControlUI>(QStringLiteral("MacroControlItem"))) {
+        macros->openMacroFolder(device.DataFolder());
+    }
     const int pageIndex = deviceSwitch->indexOf(deviceSwitch->add(std::move(page)));
 
     selectLayout->add(std::move(item));

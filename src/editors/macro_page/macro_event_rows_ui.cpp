@@ -17,6 +17,8 @@ const QString kReleaseStyle = QStringLiteral("macro_label_up_style");
 const QString kTextStyle = QStringLiteral("macro_label_text_style");
 constexpr uint32_t kDelayEditBackground = 0xFF444444;
 constexpr int kDelayEditMaxChars = 6;
+// Keeps the delay edit clear of the list's scroll bar.
+constexpr int kRowRightInset = 10;
 
 enum RowPart { kNamePart, kStatePart, kDelayPart };
 
@@ -95,13 +97,19 @@ void MacroEventRowsUI::rowsReset()
 {
     if (list_ == nullptr) return;
     list_->removeAll();
-    for (const MacroEvent& event : rows_.events()) list_->add(makeRow(event));
+    std::vector<std::unique_ptr<ui::Control>> rows;
+    rows.reserve(rows_.size());
+    for (std::size_t index = 0; index < rows_.size(); ++index) rows.push_back(makeRow());
+    list_->addAll(std::move(rows));
+    for (std::size_t index = 0; index < rows_.size(); ++index) showEvent(*rowAt(index), rows_.at(index));
     list_->selectItem(-1, false);
 }
 
 void MacroEventRowsUI::rowInserted(std::size_t index)
 {
-    if (list_ != nullptr) list_->insert(static_cast<int>(index), makeRow(rows_.at(index)));
+    if (list_ == nullptr) return;
+    ui::Control* row = list_->insert(static_cast<int>(index), makeRow());
+    showEvent(*row, rows_.at(index));
 }
 
 void MacroEventRowsUI::rowRemoved(std::size_t index)
@@ -121,24 +129,23 @@ void MacroEventRowsUI::selectionChanged()
     list_->selectItem(selected ? static_cast<int>(*selected) : -1, false);
 }
 
-std::unique_ptr<ui::Control> MacroEventRowsUI::makeRow(const MacroEvent& event) const
+std::unique_ptr<ui::Control> MacroEventRowsUI::makeRow() const
 {
     auto row = std::make_unique<ui::ListContainerElement>();
     row->setName(QString::fromLatin1(kRowName));
     row->setFixedHeight(kRowHeight);
     row->setAttribute(QStringLiteral("childvalign"), QStringLiteral("vcenter"));
     row->setAttribute(QStringLiteral("menu"), QStringLiteral("true"));
+    row->setInset(QMargins(0, 0, kRowRightInset, 0));
     row->add(std::make_unique<ui::Label>());
     row->add(std::make_unique<ui::Label>());
     auto delay = std::make_unique<ui::Edit>();
     delay->setName(QString::fromLatin1(kDelayEditName));
-    delay->setAttribute(QStringLiteral("style"), kTextStyle);
     delay->setBkColor(kDelayEditBackground);
     delay->setFixedHeight(kDelayEditHeight);
     delay->setNumberOnly(true);
     delay->setMaxLength(kDelayEditMaxChars);
     row->add(std::move(delay));
-    showEvent(*row, event);
     return row;
 }
 
@@ -163,7 +170,10 @@ void MacroEventRowsUI::showEvent(ui::Control& row, const MacroEvent& event) cons
             state->setAttribute(QStringLiteral("style"), event.down ? kPressStyle : kReleaseStyle);
         }
     }
-    if (ui::Control* delay = row.childAt(kDelayPart)) delay->setText(QString::number(event.delay));
+    if (ui::Control* delay = row.childAt(kDelayPart)) {
+        delay->setAttribute(QStringLiteral("style"), kTextStyle);
+        delay->setText(QString::number(event.delay));
+    }
 }
 
 }  // namespace norvane

@@ -50,7 +50,8 @@ public:
     void selectionChanged() override;
 
 private:
-    std::unique_ptr<ui::Control> makeRow(const MacroEvent& event) const;
+    // A row without its look: the window's styles reach a row only once it is in the list.
+    std::unique_ptr<ui::Control> makeRow() const;
     void showEvent(ui::Control& row, const MacroEvent& event) const;
     ui::Edit* delayEditAt(std::size_t index) const;
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Pictures of the main window, a message box and the About window at 96 and 144 dpi, drawn
-# offscreen from the shipped skins, into screenshots/ (or the folder given). Builds into build/.
+# Pictures of the main window, a message box, the About window and the macro page (a recorded
+# macro, and its action menu open) at 96 and 144 dpi, drawn offscreen from the shipped skins, into
+# screenshots/ (or the folder given). Builds into build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 output=${1:-"$root/screenshots"}
@@ -10,4 +11,9 @@ bash "$root/scripts/build.sh" "$root/build"
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 chmod 700 "$runtime"
-XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen "$root/build/bin/shell_screenshots" "$output"
+# An offscreen screen as large as a desktop's, so that menus open where they would there.
+cat >"$runtime/screen.json" <<'JSON'
+{ "screens": [ { "name": "Desktop", "x": 0, "y": 0, "width": 2560, "height": 1600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] }
+JSON
+XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM="offscreen:configfile=$runtime/screen.json" \
+  "$root/build/bin/shell_screenshots" "$output"

@@ -1,29 +1,25 @@
-// Saves pictures of the macro page at 96 and 144 dpi into the folder given as the only argument:
-// the main window over the simulated keyboard showing a macro recorded through the hook messages,
-// and the same with the action menu open on a row. Drawn offscreen from the skins beside this
-// executable; scripts/screenshot-macro-page.sh runs it.
+// The pictures of the macro page that shell_screenshots saves: the main window over the simulated
+// keyboard showing a macro recorded through the hook messages, and the same with the action menu
+// open on a row.
+#include "macro_page_screenshots.h"
+
 #include "editors/hook_messages.h"
 #include "editors/macro_page/macro_control_ui.h"
 #include "editors/macro_store.h"
 #include "models/movantis_keyboard_device.h"
-#include "platform/app_paths.h"
 #include "platform/registered_messages.h"
 #include "shell/device_pages/device_page_ui.h"
 #include "shell/file_error.h"
-#include "shell/interface_fonts.h"
 #include "shell/language_settings.h"
 #include "shell/main_wnd.h"
 #include "shell/msg_wnd.h"
-#include "shell/private_fonts.h"
 #include "shell/simulation.h"
 #include "ui/button.h"
 #include "ui/list.h"
 #include "ui/popup_menu.h"
-#include "ui/skin_resources.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QPainter>
@@ -103,7 +99,9 @@ void recordThroughTheHooks(CMainWnd& window)
     sendButton(WM_RBUTTONUP);
 }
 
-bool shootAt(int dpi, const std::string& programFolder, const QString& folder)
+}  // namespace
+
+bool shootMacroPage(int dpi, const std::string& programFolder, const QString& folder)
 {
     const QRect monitor = dpi == 144 ? QRect(0, 0, 1920, 1080) : QRect(0, 0, 1366, 768);
     // Each picture starts without macros.
@@ -192,31 +190,4 @@ bool shootAt(int dpi, const std::string& programFolder, const QString& folder)
     return saved;
 }
 
-}  // namespace
 }  // namespace norvane
-
-int main(int argc, char** argv)
-{
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // A settings folder of its own: the pictures leave nothing behind.
-    QTemporaryDir settings;
-    ::setenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit().constData(), 1);
-    QApplication application(argc, argv);
-    application.setQuitOnLastWindowClosed(false);
-    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(folder);
-
-    const std::string programFolder = norvane::programFolder().value_or("./");
-    const norvane::PrivateFonts fonts(programFolder + "Font/");
-    if (const QStringList families = fonts.familiesOf(norvane::kInterfaceFontFile); !families.isEmpty()) {
-        norvane::setInterfaceFontFallback(families.front());
-    }
-    norvane::reportSkinError(norvane::ui::SkinResources::instance().setFolder(QString::fromStdString(programFolder + "skin")));
-    bool saved = true;
-    for (const int dpi : {96, 144}) saved = norvane::shootAt(dpi, programFolder, folder) && saved;
-    return saved ? 0 : 1;
-}

@@ -226,6 +226,28 @@ TEST_F(MacroEditorTest, RenamingToATakenNameIsRefusedWithItsMessage)
     EXPECT_EQ(editor()->find<ui::List>(QStringLiteral("macro_name_list"))->itemAt(1)->text(), QStringLiteral("gamma"));
 }
 
+TEST_F(MacroEditorTest, ChoosingAnotherDeviceEndsTheRecording)
+{
+    auto backend = std::make_shared<test::KeyboardAndMouseBackend>();
+    backend->keyboard().plug(sim::Link::Wired);
+    backend->plugMouse(true);
+    openWindow(DeviceAccess{backend, backend->monitor(), {}, {}});
+    ASSERT_TRUE(test::processEventsUntil([&] { return connectedItems() == 2 && window->activeDevice() == keyboardDevice(); }));
+    page()->selectFunctionTab(1);
+    createMacros({{"recorded", {}}});
+    selectMacro(0);
+    test::MessageBoxAnswers notices;
+    click(QStringLiteral("macro_btn_starredio"));
+    CMacroControlUI* recorder = editor();
+    ASSERT_TRUE(recorder->isRecording());
+
+    // The arrows beside the selector stay usable while it is locked.
+    window->find<ui::Button>(QStringLiteral("device_select_prev"))->activate();
+    EXPECT_EQ(window->activeDevice(), mouseDevice());
+    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_TRUE(window->findControl(QStringLiteral("device_select_layout"))->isEnabled());
+}
+
 // A hook message carries the address of a record in this process: from another program it would
 // make the window read whatever that number points at.
 TEST_F(MacroEditorTest, HookMessagesFromOtherProgramsAreDroppedAndThoseOfTheHooksRecorded)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Pictures of the main window, a message box and the About window, of the keyboard page (its key
-# picture, the key editor open on a key, the profile functions and the settings page) at 96 and
-# 144 dpi, and of the settings window against a local update service (an update offered, a
-# download half way, then done; also in Chinese), drawn offscreen from the shipped skins, into
+# picture, the key editor open on a key, the profile functions and the settings page), of the macro
+# page (a recorded macro, and its action menu open) at 96 and 144 dpi, and of the settings window
+# against a local update service (an update offered, a download half way, then done; also in
+# Chinese), drawn offscreen from the shipped skins, into
 # screenshots/ (or the folder given). Builds into build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,6 +15,11 @@ runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 chmod 700 "$runtime"
 mkdir -p "$output"
-XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen "$root/build/bin/shell_screenshots" "$output"
+# An offscreen screen as large as a desktop's, so that menus open where they would there.
+cat >"$runtime/screen.json" <<'JSON'
+{ "screens": [ { "name": "Desktop", "x": 0, "y": 0, "width": 2560, "height": 1600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] }
+JSON
+XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM="offscreen:configfile=$runtime/screen.json" \
+  "$root/build/bin/shell_screenshots" "$output"
 XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen "$root/build/bin/online_screenshots" "$output"
 XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen "$root/build/bin/device_page_screenshots" "$output"

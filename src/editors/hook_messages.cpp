@@ -2,6 +2,7 @@
 
 #include "platform/registered_messages.h"
 
+#include <algorithm>
 #include <array>
 
 namespace norvane {
@@ -55,6 +56,14 @@ std::optional<std::string_view> mouseHookMessageName(HookMode mode)
     const ModeMessages* row = messagesOf(mode);
     if (row == nullptr || row->mouse.empty()) return std::nullopt;
     return row->mouse;
+}
+
+bool isHookRecordMessage(uint32_t message)
+{
+    if (message == 0) return false;
+    return std::ranges::any_of(kModeMessages, [message](const ModeMessages& row) {
+        return registeredMessageId(row.keyboard) == message || (!row.mouse.empty() && registeredMessageId(row.mouse) == message);
+    });
 }
 
 void registerHookMessages()

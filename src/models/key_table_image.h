@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/device_tables.h"
+#include "editors/macro_assignments.h"
 #include "models/key_index_maps.h"
 #include "profiles/profile_records.h"
 
@@ -12,12 +13,6 @@ namespace norvane {
 
 // The key tables sent to the keyboard, built from a profile's key lists. Key numbers without a
 // device position are never written: their positions keep the starting table's bytes.
-
-// Assignment types whose second code byte is a macro's index.
-constexpr bool isMacroAssignment(const KeyCode& code)
-{
-    return code.code0 == 0x70 || code.code0 == 0x71;
-}
 
 // The macros the first-layer keys 0..125 use, by their index in the macro list, in the order the
 // keys first use them; the position in this list is the macro's index in the keyboard's macro

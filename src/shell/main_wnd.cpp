@@ -125,6 +125,7 @@ void CMainWnd::addRoutes()
     router_.clicks.addPrefix(QStringLiteral("key_"), [this](const ui::Notification&, int key) {
         if (!lighting_.commands().onKeyClicked(key)) keyEditing_.selectKey(key);
     });
+    macroEditors_.addRoutes(router_);
 }
 
 void CMainWnd::initWindow()
@@ -147,6 +148,9 @@ void CMainWnd::openEndpoint()
         kEndpointClassName, kProductName,
         [accepting = acceptingMessages_, window](const WindowMessage& message) -> int64_t {
             if (!accepting->load()) return 0;
+            // A hook message carries the address of a record in this process: one from another
+            // program is never passed on.
+            if (isHookRecordMessage(message.message)) return 0;
             // A payload travels by address: the send returns only once the window is done with it.
             if (message.message == WM_COPYDATA) {
                 return Window::sendTo(window, static_cast<int>(WM_COPYDATA), 0, reinterpret_cast<intptr_t>(&message.copyData))
@@ -241,6 +245,7 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         } else if (lParam == ui::kTrayRightButtonUp) {
             setTimer(kTrayMenuTimer, kTrayMenuDelayMs);
         }
+    } else if (macroEditors_.handleMessage(message, wParam, lParam)) {
     } else if (message == ui::kMenuClickMessage) {
         if (const auto* item = reinterpret_cast<const ui::MenuItemInfo*>(wParam)) onMenuCommand(*item);
     } else {
@@ -351,6 +356,9 @@ void CMainWnd::applyLanguage(int index)
 
 void CMainWnd::closeChildWindows()
 {
+    // The window hides or its shown device went away: a recording there would keep the keyboard
+    // with no stop button left to click.
+    macroEditors_.endRecording();
     if (aboutWnd_ != nullptr) aboutWnd_->close(0);
     settingsWindow_.close();
     lighting_.closeChildWindows();
@@ -499,6 +507,7 @@ void CMainWnd::onDeviceSelected(const ui::Notification& notification)
 {
     const auto* option = dynamic_cast<const ui::Option*>(notification.sender);
     if (option == nullptr || !option->isSelected()) return;
+    macroEditors_.endRecording();
     for (ui::Control* ancestor = option->parent(); ancestor != nullptr; ancestor = ancestor->parent()) {
         if (auto* item = dynamic_cast<CDeviceOptionUI*>(ancestor)) {
             deviceList_.selector().onItemSelected(*item);
@@ -532,10 +541,7 @@ void CMainWnd::switchKeyCapture(bool on)
     // When another program holds the keyboard, the keys pressed in this program's windows still
     // reach the key editor.
     if (!installed) keyEditing_.onKeyCaptureMessage(1);
-    if (installed && !captureScopeNoticeShown_ && deviceHook_.captureScope() == CaptureScope::FocusedWindow) {
-        captureScopeNoticeShown_ = true;
-        postMessage(WM_CAPTURE_SCOPE_NOTICE_MSG);
-    }
+    if (installed && deviceHook_.captureScope() == CaptureScope::FocusedWindow) postMessage(WM_CAPTURE_SCOPE_NOTICE_MSG);
 }
 
 void CMainWnd::onHookedKey(intptr_t keyboardMessage, intptr_t record)
@@ -547,8 +553,11 @@ void CMainWnd::onHookedKey(intptr_t keyboardMessage, intptr_t record)
     if (key) keyEditing_.onCapturedKey(*key);
 }
 
+// Key capture and macro recording both ask for it; it is shown once.
 void CMainWnd::showCaptureScopeNotice()
 {
+    if (captureScopeNoticeShown_) return;
+    captureScopeNoticeShown_ = true;
     CMsgWnd::showMessage(this, QString(), QString::fromLatin1(kFocusedWindowCaptureTextKey), displayDpi_, true, CMsgWnd::kNotice);
 }
 

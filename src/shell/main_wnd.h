@@ -9,6 +9,7 @@
 #include "shell/key_editing_commands.h"
 #include "shell/language_settings.h"
 #include "shell/lighting_window_link.h"
+#include "shell/macro_editor_bridge.h"
 #include "shell/notification_router.h"
 #include "shell/profile_commands.h"
 #include "shell/settings_commands.h"
@@ -99,6 +100,7 @@ public:
     SettingsWindowLink& settingsWindow() { return settingsWindow_; }
     const ShellMessages& messages() const { return messages_; }
     NotificationRouter& router() { return router_; }
+    MacroEditorBridge& macroEditors() { return macroEditors_; }
     WorkerSlots& workers() { return workers_; }
     DeviceList& deviceList() { return deviceList_; }
     KeyEditingCommands& keyEditing() { return keyEditing_; }
@@ -171,6 +173,8 @@ private:
     // The registered message the hooks report a key with during key capture.
     uint32_t hookKeyMessage_ = 0;
     bool startingInTray_ = false;
+    // Routes the macro editors' commands and the hook messages of their recordings.
+    MacroEditorBridge macroEditors_{*this, deviceHook_};
     bool editClean_ = false;
     ProfileCommands profileCommands_{*this};
     SettingsCommands settingsCommands_{*this};

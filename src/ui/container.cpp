@@ -61,6 +61,32 @@ Control* Container::add(std::unique_ptr<Control> child)
 
 Control* Container::insert(int index, std::unique_ptr<Control> child)
 {
+    Control* raw = attachChild(index, std::move(child));
+    if (raw != nullptr) relayout();
+    return raw;
+}
+
+void Container::addAll(std::vector<std::unique_ptr<Control>> children)
+{
+    for (auto& child : children) attachChild(childCount(), std::move(child));
+    relayout();
+}
+
+bool Container::remove(Control* child)
+{
+    if (!detachChild(child)) return false;
+    relayout();
+    return true;
+}
+
+void Container::removeAll()
+{
+    while (!children_.empty()) detachChild(children_.back().get());
+    relayout();
+}
+
+Control* Container::attachChild(int index, std::unique_ptr<Control> child)
+{
     if (!child) return nullptr;
     index = std::clamp(index, 0, childCount());
     Control* raw = child.get();
@@ -71,11 +97,10 @@ Control* Container::insert(int index, std::unique_ptr<Control> child)
     raw->attachTo(window(), this);
     if (scrollBar_ != nullptr) scrollBar_->raise();
     childAdded(raw);
-    relayout();
     return raw;
 }
 
-bool Container::remove(Control* child)
+bool Container::detachChild(Control* child)
 {
     const int index = indexOf(child);
     if (index < 0) return false;
@@ -86,13 +111,7 @@ bool Container::remove(Control* child)
     if (removed->widget() != nullptr) removed->widget()->hide();
     auto* holder = new DeferredControlDeletion(std::move(removed));
     holder->deleteLater();
-    relayout();
     return true;
-}
-
-void Container::removeAll()
-{
-    while (!children_.empty()) remove(children_.back().get());
 }
 
 SkinResult Container::addFromSkin(const QString& skin)

@@ -26,9 +26,13 @@ public:
     // Adds at the end (or at `index`) and returns the control; null for a null control.
     Control* add(std::unique_ptr<Control> child);
     Control* insert(int index, std::unique_ptr<Control> child);
+    // Adds at the end and lays out once, however many there are (a long list row by row would
+    // lay out the whole list again for every row).
+    void addAll(std::vector<std::unique_ptr<Control>> children);
     // Removes a child. It is hidden at once and deleted when control returns to the event loop,
     // so a notification handler may remove the very control that notified it.
     bool remove(Control* child);
+    // Removes every child, laying out once.
     void removeAll();
     // Builds a sub-skin with the owning window's classes and styles and adds its controls.
     SkinResult addFromSkin(const QString& skin);
@@ -63,6 +67,9 @@ protected:
     std::vector<std::unique_ptr<Control>> children_;
 
 private:
+    // Adding and removing without the layout that follows.
+    Control* attachChild(int index, std::unique_ptr<Control> child);
+    bool detachChild(Control* child);
     void placeFloatingChildren();
 
     QMargins inset_;

@@ -677,7 +677,11 @@ void Control::drawText(QPainter& painter, const QRect& rect, const QString& text
 
 uint32_t Control::effectiveTextColor() const
 {
-    const bool enabled = widget_ == nullptr || widget_->isEnabled();
+    return textColorWhen(widget_ == nullptr || widget_->isEnabled());
+}
+
+uint32_t Control::textColorWhen(bool enabled) const
+{
     if (!enabled) {
         if (disabledTextColor_ != 0) return disabledTextColor_;
         return window_ != nullptr ? window_->defaultDisabledTextColor() : 0xFFA7A6AAu;

@@ -197,6 +197,8 @@ protected:
     bool drawImage(QPainter& painter, const QString& image) { return drawImage(painter, image, paintRect()); }
     void drawText(QPainter& painter, const QRect& rect, const QString& text, uint32_t color);
     uint32_t effectiveTextColor() const;
+    // The text colour of the control while enabled, or while disabled.
+    uint32_t textColorWhen(bool enabled) const;
     QMargins textPadding() const { return textPadding_; }
     Qt::Alignment textAlignment() const { return textAlignment_; }
     void setDefaultTextAlignment(Qt::Alignment alignment) { textAlignment_ = alignment; }

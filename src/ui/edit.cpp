@@ -129,8 +129,10 @@ void Edit::refresh()
 {
     Control::refresh();
     edit_->setFont(font());
-    edit_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; padding: 0; }")
-                             .arg(cssColor(nativeBkColor_), cssColor(effectiveTextColor())));
+    // Both colours, so that the text follows an ancestor that is enabled or disabled later.
+    edit_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; padding: 0; }"
+                                        "QLineEdit:disabled { color: %3; }")
+                             .arg(cssColor(nativeBkColor_), cssColor(textColorWhen(true)), cssColor(textColorWhen(false))));
     edit_->setPlaceholderText(LanguageManager::instance().resolve(prompt_));
     if (textIsKey()) edit_->setText(Control::text());
 }
@@ -209,8 +211,9 @@ void RichEdit::refresh()
 {
     Control::refresh();
     edit_->setFont(font());
-    edit_->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: %1; border: none; }")
-                             .arg(cssColor(effectiveTextColor())));
+    edit_->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: %1; border: none; }"
+                                        "QTextEdit:disabled { color: %2; }")
+                             .arg(cssColor(textColorWhen(true)), cssColor(textColorWhen(false))));
     if (textIsKey()) {
         settingText_ = true;
         edit_->setPlainText(Control::text());

@@ -37,6 +37,8 @@ SkinResult addEntries(QMenu& menu, const SkinElement& parent, const QString& fil
         QAction* action = nullptr;
         if (!entry.children.empty()) {
             QMenu* submenu = menu.addMenu(text);
+            // A submenu is a window of its own: it takes the menu's font only when given it.
+            submenu->setFont(menu.font());
             SkinResult result = addEntries(*submenu, entry, file, connectAction);
             if (!result.ok()) return result;
             action = submenu->menuAction();

@@ -12,16 +12,17 @@
 
 namespace norvane::test {
 
-// Closes every message box that runs modal while it lives, keeping the text (key) each showed.
+// Closes every message box that runs modal while it lives, keeping the text (key) each showed. The
+// answer is what the box gives its caller: 0 as a refusal, 1 as "confirm_btn".
 class MessageBoxAnswers {
 public:
-    MessageBoxAnswers()
+    explicit MessageBoxAnswers(int answer = 0)
     {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
+        QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
             for (ui::Window* open : ui::Window::allWindows()) {
                 if (auto* box = dynamic_cast<CMsgWnd*>(open); box != nullptr && box->isRunningModal()) {
                     shownTexts.push_back(box->findControl(QStringLiteral("MessageText"))->rawText());
-                    box->close();
+                    box->close(answer);
                 }
             }
         });

@@ -1,6 +1,7 @@
-// Saves pictures of the main window, a message box and the About window at 96 and 144 dpi, built
-// offscreen from the skins beside this executable, into the folder given as the only argument.
-// scripts/screenshots.sh runs it.
+// Saves pictures of the main window, a message box, the About window and the macro page at 96 and
+// 144 dpi, built offscreen from the skins beside this executable, into the folder given as the only
+// argument. scripts/screenshots.sh runs it.
+#include "macro_page_screenshots.h"
 #include "platform/app_paths.h"
 #include "shell/about_wnd.h"
 #include "shell/file_error.h"
@@ -101,6 +102,9 @@ int main(int argc, char** argv)
     }
     norvane::reportSkinError(norvane::ui::SkinResources::instance().setFolder(QString::fromStdString(programFolder + "skin")));
     bool saved = true;
-    for (const int dpi : {96, 144}) saved = norvane::shootAt(dpi, programFolder, folder) && saved;
+    for (const int dpi : {96, 144}) {
+        saved = norvane::shootAt(dpi, programFolder, folder) && saved;
+        saved = norvane::shootMacroPage(dpi, programFolder, folder) && saved;
+    }
     return saved ? 0 : 1;
 }

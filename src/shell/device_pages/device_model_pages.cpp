@@ -5,6 +5,7 @@
 #include "controls/mp_device_power_ui.h"
 #include "editors/light_pages/light_control_ui.h"
 #include "editors/pages/key_set_control_ui.h"
+#include "editors/macro_page/macro_control_ui.h"
 #include "models/device_type_tables.h"
 #include "models/movantis_keyboard_device.h"
 #include "profiles/page/device_profile_ui.h"
@@ -47,6 +48,7 @@ void registerDevicePageClasses()
     registerKeySetControlClass();
     registerDeviceProfileClass();
     registerLightControlClass();
+    registerMacroControlClass();
     for (const char* className : {CDevicePageUI::kKeyboardClass, CDevicePageUI::kBaseClass}) {
         const QString name = QLatin1String(className);
         ui::ControlFactory::instance().registerClass(name, [name] { return std::make_unique<CDevicePageUI>(name); });
@@ -112,6 +114,10 @@ std::optional<DeviceModelPages> createModelPages(ui::Window& window, size_t row,
     device.SetLightLibraryName(std::string(pageEntry.lightLibraryName));
     device.SetListEntry(pages.selectorItem);
     device.AttachPage(*pages.devicePage);
+    // The page's macro editor keeps the device's macros, in its data folder.
+    if (auto* macros = pages.devicePage->find<CMacroControlUI>(QStringLiteral("MacroControlItem"))) {
+        macros->openMacroFolder(device.DataFolder());
+    }
     const int pageIndex = deviceSwitch->indexOf(deviceSwitch->add(std::move(page)));
 
     selectLayout->add(std::move(item));

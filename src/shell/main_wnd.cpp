@@ -133,9 +133,10 @@ void CMainWnd::openEndpoint()
     MessageEndpoint::OpenError error = MessageEndpoint::OpenError::None;
     endpoint_ = MessageEndpoint::open(
         kEndpointClassName, kProductName,
-        [accepting = acceptingMessages_, window](const WindowMessage& message) -> int64_t {
-            // Copy-data payloads have no receiver in this window.
-            if (!accepting->load() || message.message == WM_COPYDATA) return 0;
+        [accepting = acceptingMessages_, window, mailbox = ctlRequests_.mailbox()](const WindowMessage& message) -> int64_t {
+            if (!accepting->load()) return 0;
+            // Of the copy-data payloads, this window takes norvane-ctl's requests.
+            if (message.message == WM_COPYDATA) return forwardCtlRequest(*mailbox, window, message.copyData);
             return Window::sendTo(window, static_cast<int>(message.message), static_cast<intptr_t>(message.wParam),
                                   static_cast<intptr_t>(message.lParam))
                 .value_or(0);
@@ -198,6 +199,8 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         showCaptureScopeNotice();
     } else if (simulatedPlugMessage_ != 0 && message == static_cast<int>(simulatedPlugMessage_)) {
         return devices_.simulatedPlug(wParam, lParam);
+    } else if (message == WM_CTL_REQUEST_MSG) {
+        return static_cast<intptr_t>(ctlRequests_.run(static_cast<uint64_t>(wParam)));
     } else if (message == WM_LANGUAGE_RELOAD_MSG) {
         applyLanguage(static_cast<int>(wParam));
     } else if (settingsWindow_.handleMessage(message, wParam, lParam)) {

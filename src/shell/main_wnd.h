@@ -3,6 +3,7 @@
 #include "device/supported_interface_table.h"
 #include "editors/input_hooks/device_hook.h"
 #include "platform/message_endpoint.h"
+#include "shell/ctl_requests.h"
 #include "shell/device_access.h"
 #include "shell/device_list.h"
 #include "shell/language_settings.h"
@@ -146,6 +147,7 @@ private:
     bool editClean_ = false;
     ProfileCommands profileCommands_{*this};
     SettingsCommands settingsCommands_{*this};
+    CtlRequests ctlRequests_{*this, static_cast<bool>(devices_.simulatedPlug)};
 
     int controlLightEnabled_ = 1;
     int displayDpi_ = 96;

@@ -6,7 +6,11 @@ ctl=$1
 failures=0
 out=$(mktemp)
 err=$(mktemp)
-trap 'rm -f "$out" "$err"' EXIT
+# Private runtime and data folders: no running program is found, and the user's files stay apart.
+home=$(mktemp -d)
+trap 'rm -rf "$out" "$err" "$home"' EXIT
+mkdir -m 700 "$home/runtime"
+export XDG_RUNTIME_DIR=$home/runtime XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache
 
 # run EXPECTED_STATUS ARGS...: runs the tool with stdout in $out and stderr in $err.
 run() {
@@ -60,11 +64,44 @@ expect "$err" "命令"
 expect "$err" "返回"
 expect "$err" "04 1f 00 07   18 00 00 00"
 
+run 0 --simulate info --json
+expect "$out" '"keyPositions" : 104'
+expect "$out" '"link" : "cable"'
+
+# A key's new function reaches the profile: the next run, on a new simulated keyboard, shows it.
+run 0 --simulate keys set CapsLock A
+expect "$out" "CapsLock: A"
+run 0 --simulate keys
+expect "$out" "CapsLock      A  (factory: "
+expect "$out" "(factory: " 1
+run 0 --simulate profiles
+expect "$out" "* Profile1"
+
+# trace shows the command's exchanges on standard error, its output stays on standard output.
+run 0 --simulate trace keys reset CapsLock
+expect "$out" "CapsLock: "
+expect "$err" "命令"
+expect "$err" "norvane-ctl" 0
+
+# Bad names: status 2 and one line with the closest names.
+run 2 --simulate keys set Capslok A
+expect "$err" "norvane-ctl: unknown key \"Capslok\" (closest: CapsLock, "
+expect "$err" "norvane-ctl" 1
+run 2 --simulate profiles select Profil1
+expect "$err" "(closest: Profile1)"
+
+run 0 --help
+expect "$out" "keys set KEY FUNCTION"
+run 0 keys --help
+expect "$out" "CapsLock"
+
 run 2 --simulate=usb list
 expect "$err" "norvane-ctl: unknown simulation \"usb\" (wired, receiver or both); see norvane-ctl --help"
 expect "$err" "norvane-ctl" 1
 run 2 --simulate
 expect "$err" "no command given"
+run 2 --json apply profile.Json
+expect "$err" "--json is for info, keys, profiles and light list"
 
 if ((failures)); then
   echo "$failures check(s) failed"

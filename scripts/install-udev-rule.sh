@@ -5,7 +5,9 @@
 #   install-udev-rule.sh [rules directory, default /etc/udev/rules.d]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The rule in the source tree, or, run from an installed program folder, the one installed beside it.
 rule="$root/packaging/udev/70-norvane-rt-c350.rules"
+[[ -e $rule ]] || rule="$root/../udev/rules.d/70-norvane-rt-c350.rules"
 target_dir=${1:-/etc/udev/rules.d}
 
 if [[ $(id -u) -ne 0 ]]; then

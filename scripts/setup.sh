@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool
   libfftw3-dev pulseaudio pulseaudio-utils
   fonts-wqy-microhei fonts-open-sans fonts-tlwg-loma-ttf
+  dpkg-dev desktop-file-utils appstream groff-base
 )
 
 missing=()

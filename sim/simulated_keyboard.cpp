@@ -18,6 +18,8 @@ namespace {
 constexpr uint8_t kReceiverUnreachable = 0xAA;
 constexpr uint8_t kReadStatusCommand = 0x1A;
 constexpr uint8_t kReadDeviceInfoCommand = 0x03;
+// The event that reports a switch of the onboard profile: 0x10 in the high byte, the profile low.
+constexpr uint16_t kProfileSwitchedEvent = 0x1000;
 
 // The paths present when the pass began, like a snapshot of the platform's device list.
 size_t slot(Link link)
@@ -160,6 +162,16 @@ bool SimulatedKeyboard::sendEvent(Link link, uint16_t code)
         }
     }
     return true;
+}
+
+bool SimulatedKeyboard::switchOnboardProfile(Link link, uint8_t profile)
+{
+    if (profile >= kProfileCount) return false;
+    {
+        std::lock_guard lock(mutex_);
+        memory_.settings[0] = profile;
+    }
+    return sendEvent(link, static_cast<uint16_t>(kProfileSwitchedEvent | profile));
 }
 
 void SimulatedKeyboard::receiveRequest(SimulatedConnection& from, const CommandReport& request)

@@ -68,6 +68,12 @@ public:
     // consumer collection of the link. False when it cannot reach the host.
     bool sendEvent(Link link, uint16_t code);
 
+    // The user presses the keyboard's profile key: profile (0..3) becomes the active onboard
+    // profile, and the keyboard reports it over link with the event 0x10 0p. False (nothing
+    // changes) for a profile the keyboard does not have; false as well when the report cannot
+    // reach the host, the switch being made all the same.
+    bool switchOnboardProfile(Link link, uint8_t profile);
+
     // Runs function(KeyboardMemory&) under the keyboard's lock, to inspect or set up its memory;
     // return copies, not references, from it.
     template <typename Function>

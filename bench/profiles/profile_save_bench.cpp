@@ -2,9 +2,13 @@
 // the lighting and one colour, then a save. Measured with a load before every change (a profile
 // switch) and without (changes to the loaded profile), in a folder on disk (the temporary
 // directory: the save's flush to disk weighs in) and in shared memory (the program's own work).
+// The target is the CPU time: under 2 ms for a load, a change and a save. The flush to disk that
+// every save ends with is measured apart, in real time, on a file of the profile's size.
 
+#include "platform/atomic_file.h"
 #include "profiles/json_file.h"
 #include "profiles/keyboard_profiledata.h"
+#include "profiles/styled_json_text.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,6 +82,19 @@ void run(benchmark::State& state, const std::string& base, bool loadEveryTime)
     std::filesystem::remove_all(pattern);
 }
 
+// Writing the text of a full profile to disk with its flush, as a save ends.
+void flush(benchmark::State& state, const std::string& base)
+{
+    std::string pattern = base + "/norvane-bench-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        state.SkipWithError("no folder for the profile");
+        return;
+    }
+    const std::string text = styledJsonText(fullProfile());
+    for (auto _ : state) writeFileAtomically(pattern + "/profile.Json", text);
+    std::filesystem::remove_all(pattern);
+}
+
 const std::string diskFolder = std::filesystem::temp_directory_path().string();
 const std::string memoryFolder = "/dev/shm";
 
@@ -85,6 +102,7 @@ BENCHMARK_CAPTURE(run, loadChangeSaveOnDisk, diskFolder, true)->Unit(benchmark::
 BENCHMARK_CAPTURE(run, loadChangeSaveInMemory, memoryFolder, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(run, changeSaveOnDisk, diskFolder, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(run, changeSaveInMemory, memoryFolder, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(flush, writeAndFlushOnDisk, diskFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace norvane

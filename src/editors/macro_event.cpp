@@ -1,7 +1,10 @@
 #include "editors/macro_event.h"
 
 #include "editors/key_function_catalogue.h"
+#include "platform/json_scalar_access.h"
 
+#include <climits>
+#include <optional>
 #include <string>
 
 namespace norvane {
@@ -16,20 +19,15 @@ uint16_t clampDelay(long long value)
 
 uint16_t delayFromJson(const Json::Value& value)
 {
-    if (value.isString()) return parseMacroDelay(value.asString());
-    if (value.isInt64()) return clampDelay(value.asInt64());
-    if (value.isUInt64()) return kMaxMacroDelay;
-    if (value.isDouble()) {
-        const double number = value.asDouble();
-        if (!(number > 0)) return 0;
-        return number >= kMaxMacroDelay ? kMaxMacroDelay : static_cast<uint16_t>(number);
-    }
-    return 0;
+    if (value.isString()) return parseMacroDelay(readText(value));
+    return static_cast<uint16_t>(readClampedInteger(value, 0, kMaxMacroDelay));
 }
 
+// A whole number within int; anything else reads as 0.
 int intFromJson(const Json::Value& value)
 {
-    return value.isInt() ? value.asInt() : 0;
+    const std::optional<std::int64_t> number = readExactInteger(value);
+    return number && *number >= INT_MIN && *number <= INT_MAX ? static_cast<int>(*number) : 0;
 }
 
 // The plain keys start after the eight modifier rows of the keyboard table.
@@ -93,8 +91,7 @@ MacroEvent macroEventFromJson(const Json::Value& value)
     if (!value.isObject()) return event;
     event.type = static_cast<MacroEventType>(intFromJson(value["Type"]));
     event.button = intFromJson(value["Button"]);
-    const Json::Value& action = value["Action"];
-    event.down = action.isString() && action.asString() == "down";
+    event.down = readText(value["Action"]) == "down";
     event.delay = delayFromJson(value["Delay"]);
     return event;
 }

@@ -1,12 +1,15 @@
 #include "editors/macro_store.h"
 
 #include "profiles/name_case.h"
+#include "platform/json_scalar_access.h"
 #include "platform/record_id.h"
+#include "platform/stored_json.h"
 #include "profiles/json_file.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <utility>
 
 namespace norvane {
@@ -16,17 +19,17 @@ constexpr int kMacroFileVersion = 64;
 
 std::string stringMember(const Json::Value& object, const char* key)
 {
-    if (!object.isObject()) return {};
-    const Json::Value& value = object[key];
-    return value.isString() ? value.asString() : std::string();
+    return object.isObject() ? readText(object[key]) : std::string();
 }
 
 // The list file as an object whose "MacroInfo" is an array, whatever the file held, so that a
-// damaged file is rewritten in the right shape instead of tripping the JSON library.
-Json::Value listRootForWriting(const std::string& path)
+// damaged file (kept aside by the reader) is rewritten in the right shape instead of tripping the
+// JSON library. None when the file cannot be read: it is then never written over.
+std::optional<Json::Value> listRootForWriting(const std::string& path)
 {
-    Json::Value root = readjsonFile(path);
-    if (!root.isObject()) root = Json::Value(Json::objectValue);
+    StoredJson stored = readUserJson(path);
+    if (stored.state == StoredFileState::Unreadable) return std::nullopt;
+    Json::Value root = stored.state == StoredFileState::Read ? std::move(stored.value) : Json::Value(Json::objectValue);
     if (!root["MacroInfo"].isArray()) root["MacroInfo"] = Json::Value(Json::arrayValue);
     return root;
 }
@@ -44,14 +47,15 @@ std::string MacroStore::listPath() const
 // (or names nothing) gives no file at all.
 std::string MacroStore::macroPath(const MacroEntry& entry) const
 {
-    if (entry.id.empty() || entry.id.find_first_of(std::string_view("/\0", 2)) != std::string::npos) return {};
+    if (!isUsableRecordId(entry.id)) return {};
     return (std::filesystem::path(folder_) / (entry.id + ".mac")).string();
 }
 
 const std::vector<MacroEntry>& MacroStore::loadList()
 {
     entries_.clear();
-    const Json::Value root = readjsonFile(listPath());
+    StoredJson stored = readUserJson(listPath());
+    Json::Value& root = stored.value;
     if (!root.isObject() || !root["MacroInfo"].isArray()) return entries_;
     // Every element keeps its place, even a damaged one: keys refer to macros by position.
     for (const Json::Value& element : root["MacroInfo"]) {
@@ -83,7 +87,7 @@ std::string MacroStore::unusedId() const
     }
 }
 
-void MacroStore::writeList(Json::Value root) const
+bool MacroStore::writeList(Json::Value root) const
 {
     Json::Value& info = root["MacroInfo"];
     info.resize(static_cast<Json::ArrayIndex>(entries_.size()));
@@ -92,18 +96,23 @@ void MacroStore::writeList(Json::Value root) const
         info[i]["MacroName"] = entries_[i].name;
         info[i]["Guid"] = entries_[i].id;
     }
-    writejsonFile(listPath(), root);
+    return storeJsonFile(listPath(), root);
+}
+
+bool MacroStore::listWritable() const
+{
+    return listRootForWriting(listPath()).has_value();
 }
 
 void MacroStore::appendEntry(MacroEntry entry)
 {
     entries_.push_back(std::move(entry));
-    writeList(listRootForWriting(listPath()));
+    if (std::optional<Json::Value> root = listRootForWriting(listPath())) writeList(std::move(*root));
 }
 
 std::string MacroStore::addMacro()
 {
-    if (entries_.size() >= kMaxMacros) return {};
+    if (entries_.size() >= kMaxMacros || !listWritable()) return {};
     std::string name;
     for (int number = 1;; ++number) {
         name = "macro_" + std::to_string(number);
@@ -115,7 +124,7 @@ std::string MacroStore::addMacro()
 
 std::string MacroStore::importMacro(const std::string& path)
 {
-    if (entries_.size() >= kMaxMacros) return {};
+    if (entries_.size() >= kMaxMacros || !listWritable()) return {};
     std::string name = std::filesystem::path(path).stem().string();
     for (int counter = 1; nameTaken(name); ++counter) {
         name += '_';
@@ -138,8 +147,10 @@ MacroStore::RenameResult MacroStore::renameMacro(std::size_t index, const std::s
     if (index >= entries_.size()) return RenameResult::NoSuchMacro;
     if (isBlankName(name)) return RenameResult::BlankName;
     if (nameTaken(name)) return RenameResult::NameTaken;
+    std::optional<Json::Value> root = listRootForWriting(listPath());
+    if (!root) return RenameResult::ListUnreadable;
     entries_[index].name = name;
-    writeList(listRootForWriting(listPath()));
+    writeList(std::move(*root));
     return RenameResult::Renamed;
 }
 
@@ -148,13 +159,14 @@ void MacroStore::deleteMacro(std::size_t index)
     if (index >= entries_.size()) return;
     const std::string file = macroPath(entries_[index]);
 
-    Json::Value root = listRootForWriting(listPath());
+    std::optional<Json::Value> root = listRootForWriting(listPath());
+    if (!root) return;
     Json::Value removed;
-    root["MacroInfo"].removeIndex(static_cast<Json::ArrayIndex>(index), &removed);
+    (*root)["MacroInfo"].removeIndex(static_cast<Json::ArrayIndex>(index), &removed);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
     // The list goes first: should the program stop in between, an unused file is left behind
     // rather than a listed macro that has lost its events.
-    writeList(std::move(root));
+    if (!writeList(std::move(*root))) return;
 
     std::error_code error;
     if (!file.empty()) std::filesystem::remove(file, error);
@@ -165,7 +177,8 @@ std::vector<MacroEvent> MacroStore::loadEvents(std::size_t index) const
     if (index >= entries_.size()) return {};
     const std::string path = macroPath(entries_[index]);
     if (path.empty()) return {};
-    const Json::Value root = readjsonFile(path);
+    StoredJson stored = readUserJson(path);
+    Json::Value& root = stored.value;
     if (!root.isObject() || !root["Events"].isArray()) return {};
     std::vector<MacroEvent> events;
     events.reserve(root["Events"].size());

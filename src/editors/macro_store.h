@@ -21,6 +21,10 @@ struct MacroEntry {
 // The macros of one keyboard: the list file "macro.config" and one file per macro (id + ".mac"),
 // all in the keyboard's data folder. A key assigned to a macro stores the macro's position in the
 // list, so the order of the list is kept exactly as the file holds it.
+//
+// A list or macro file that is damaged is kept aside when read and rebuilt by the next write. One
+// that exists but cannot be read (no permission, not a regular file, too big) reads as empty, is
+// reported for the user and is never written over: changes of the list are then refused.
 class MacroStore {
 public:
     static constexpr std::size_t kMaxMacros = 50;
@@ -30,6 +34,7 @@ public:
         BlankName,  // empty or white space only: refused without a message
         NameTaken,  // another macro, or this one, already bears the name (ignoring case)
         NoSuchMacro,
+        ListUnreadable,  // the list file exists but cannot be read, so it is not rewritten
     };
 
     explicit MacroStore(std::string folder);
@@ -40,17 +45,18 @@ public:
     const std::vector<MacroEntry>& loadList();
 
     // Appends "macro_n" with the smallest free n >= 1 and returns the name; empty when the list is
-    // full. The macro gets no file until its events are saved.
+    // full or cannot be read. The macro gets no file until its events are saved.
     std::string addMacro();
 
     // Appends a copy of the macro file at path, named after the file (with "_1", "_1_2", ...
-    // appended while the name is taken), and returns the name. Empty when the list is full or the
-    // file cannot be copied; nothing changes then.
+    // appended while the name is taken), and returns the name. Empty when the list is full or
+    // cannot be read, or the file cannot be copied; nothing changes then.
     std::string importMacro(const std::string& path);
 
     RenameResult renameMacro(std::size_t index, const std::string& name);
 
-    // Removes the macro and its file; later macros move down one place.
+    // Removes the macro and its file; later macros move down one place. Nothing happens when the
+    // list file cannot be read or written.
     void deleteMacro(std::size_t index);
 
     // The macro's events in playing order; none for a macro without a (readable) file.
@@ -71,8 +77,9 @@ private:
     std::string macroPath(const MacroEntry& entry) const;
     bool nameTaken(const std::string& name) const;
     std::string unusedId() const;
+    bool listWritable() const;
     void appendEntry(MacroEntry entry);
-    void writeList(Json::Value list) const;
+    bool writeList(Json::Value list) const;
 
     std::string folder_;
     std::vector<MacroEntry> entries_;

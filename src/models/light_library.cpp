@@ -26,8 +26,7 @@ std::optional<LightModeList> readLightModeList(const Json::Value& file, Json::Ar
     LightModeList modes;
     for (Json::ArrayIndex index = 0; index < entries.size(); ++index) {
         const Json::Value& entry = entries[index];
-        const Json::Value& name = member(entry, "LightName");
-        modes.names.push_back(name.isString() ? name.asString() : std::string());
+        modes.names.push_back(readText(member(entry, "LightName")));
         modes.visible.push_back(readFlag(member(entry, "visible")) != 0);
         modes.codes.push_back(static_cast<uint8_t>(readInteger(member(entry, "value"))));
     }
@@ -41,8 +40,7 @@ std::optional<std::vector<std::string>> readLightEffectNames(const Json::Value& 
 
     std::vector<std::string> names;
     for (Json::ArrayIndex index = 0; index < entries.size(); ++index) {
-        const Json::Value& name = member(entries[index], "LightName");
-        names.push_back(name.isString() ? name.asString() : std::string());
+        names.push_back(readText(member(entries[index], "LightName")));
     }
     return names;
 }

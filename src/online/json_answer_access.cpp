@@ -8,8 +8,7 @@ std::string memberText(const Json::Value& parent, const char* key)
 {
     if (!parent.isObject()) return {};
     const Json::Value* member = parent.find(key, key + std::char_traits<char>::length(key));
-    if (member == nullptr || !member->isString()) return {};
-    return member->asString();
+    return member != nullptr ? readText(*member) : std::string();
 }
 
 int64_t memberInteger(const Json::Value& parent, const char* key)

@@ -31,4 +31,10 @@ std::string newRecordId()
     return text;
 }
 
+bool isUsableRecordId(std::string_view id)
+{
+    return !id.empty() && id.front() != '.' && id.find('/') == std::string_view::npos &&
+           id.find('\0') == std::string_view::npos && id.find("..") == std::string_view::npos;
+}
+
 }  // namespace norvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace norvane {
 
@@ -10,5 +11,10 @@ namespace norvane {
 // same millisecond as the previous one (or after the clock went back) takes the millisecond after
 // the previous id. Safe to call from any thread.
 std::string newRecordId();
+
+// True for an id read from a file that may name a file directly in its folder (id + extension):
+// not empty, no "/", no NUL, no "..", and not starting with "." (which would hide it or lead out
+// of the folder). Profile ids, macro ids and light effect ids are all checked with it.
+bool isUsableRecordId(std::string_view id);
 
 }  // namespace norvane

@@ -3,12 +3,11 @@
 #include "platform/app_paths.h"
 #include "platform/atomic_file.h"
 #include "platform/debug_log.h"
+#include "platform/json_scalar_access.h"
+#include "platform/stored_json.h"
 
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <mutex>
-#include <sstream>
 
 #include <json/json.h>
 
@@ -18,29 +17,12 @@ namespace {
 // Writes of this process are read-modify-write; one at a time, so no value set by another thread is lost.
 std::mutex writeMutex;
 
-Json::Value readRoot(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return Json::Value(Json::objectValue);
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string content = text.str();
-
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    if (!reader->parse(content.data(), content.data() + content.size(), &root, &errors) || !root.isObject()) {
-        if (!content.empty()) debugLogf("settings %s: not a JSON object, read as empty", path.c_str());
-        return Json::Value(Json::objectValue);
-    }
-    return root;
-}
-
 std::optional<Json::Value> readValue(const std::string& path, std::string_view name)
 {
-    Json::Value root = readRoot(path);
-    const Json::Value* value = root.find(name.data(), name.data() + name.size());
+    // An unreadable file is reported by the reader and then reads as no values, like a damaged one.
+    const StoredJson stored = readUserJson(path);
+    if (stored.state != StoredFileState::Read) return std::nullopt;
+    const Json::Value* value = stored.value.find(name.data(), name.data() + name.size());
     if (value == nullptr) return std::nullopt;
     return *value;
 }
@@ -54,7 +36,10 @@ bool writeValue(const std::string& path, std::string_view name, const Json::Valu
         debugLogf("settings %s: folder cannot be created (%s)", path.c_str(), error.message().c_str());
         return false;
     }
-    Json::Value root = readRoot(path);
+    StoredJson stored = readUserJson(path);
+    // The values the program could not read stay where they are; a damaged file has been kept aside.
+    if (stored.state == StoredFileState::Unreadable) return false;
+    Json::Value root = stored.state == StoredFileState::Read ? std::move(stored.value) : Json::Value(Json::objectValue);
     root[std::string(name)] = value;
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "   ";
@@ -69,21 +54,21 @@ std::optional<SettingsFile> SettingsFile::user()
 {
     auto folder = settingsFolder();
     if (!folder) return std::nullopt;
+    removeStaleTemporaries(*folder);
     return SettingsFile(*folder + "settings.json");
 }
 
 std::optional<int64_t> SettingsFile::readNumber(std::string_view name) const
 {
-    auto value = readValue(path_, name);
-    if (!value || !value->isIntegral() || !value->isInt64()) return std::nullopt;
-    return value->asInt64();
+    const auto value = readValue(path_, name);
+    return value ? readExactInteger(*value) : std::nullopt;
 }
 
 std::optional<std::string> SettingsFile::readText(std::string_view name) const
 {
-    auto value = readValue(path_, name);
+    const auto value = readValue(path_, name);
     if (!value || !value->isString()) return std::nullopt;
-    return value->asString();
+    return norvane::readText(*value);
 }
 
 bool SettingsFile::writeNumber(std::string_view name, int64_t value) const

@@ -9,12 +9,15 @@ namespace norvane {
 
 // The user's stored choices (the chosen language and the like): one JSON object of named values
 // in a small file. The file is read anew by every read and rewritten whole by every write; nothing
-// holds it open. A missing, empty or malformed file reads as no values.
+// holds it open. A missing, empty or malformed file reads as no values; a write replaces a damaged
+// one (kept aside first). A file that cannot be read (no permission, not a regular file, too big)
+// reads as no values too, is reported for the user, and is never written over.
 class SettingsFile {
 public:
     explicit SettingsFile(std::string path);
 
     // The user's file: settingsFolder() + "settings.json"; empty when there is no settings folder.
+    // Temporary files that a killed write left in the folder are removed.
     static std::optional<SettingsFile> user();
 
     const std::string& path() const { return path_; }
@@ -24,7 +27,8 @@ public:
     std::optional<std::string> readText(std::string_view name) const;
 
     // Sets one value and keeps the others. Creates the folder and the file when they are missing;
-    // the file is replaced atomically. False when it could not be written.
+    // the file is replaced atomically. False when it could not be written, or was not because it
+    // cannot be read.
     bool writeNumber(std::string_view name, int64_t value) const;
     bool writeText(std::string_view name, std::string_view value) const;
 

@@ -2,6 +2,9 @@
 
 #include "profiles/json_file.h"
 #include "profiles/json_value_access.h"
+#include "platform/debug_log.h"
+#include "platform/record_id.h"
+#include "platform/stored_json.h"
 
 namespace norvane {
 namespace {
@@ -55,43 +58,72 @@ void CBasicProfiledata::setDefaultProfilePath(const std::string& path)
     if (!path.empty()) defaultProfilePath_ = path;
 }
 
+void CBasicProfiledata::setDeviceIndex(Json::ArrayIndex index)
+{
+    // The kept file has its hole at the old index.
+    if (index != deviceIndex_) current_.path.clear();
+    deviceIndex_ = index;
+}
+
 void CBasicProfiledata::setLightConfigPath(const std::string& path)
 {
     lightConfigPath_ = path;
 }
 
-Json::Value CBasicProfiledata::loadSection(const std::string& path)
+Json::Value CBasicProfiledata::defaultSection()
 {
-    Json::Value file = readjsonFile(path);
+    Json::Value defaults = readjsonFile(defaultProfilePath_);
+    Json::Value* devices = lookUpMember(defaults, "Device");
+    Json::Value* section = devices == nullptr ? nullptr : lookUpElement(*devices, deviceIndex_);
+    return section == nullptr ? Json::Value() : std::move(*section);
+}
+
+Json::Value CBasicProfiledata::loadSection(const std::string& path, FileCache* cache)
+{
+    if (cache != nullptr) cache->path.clear();
+    // The default file is the program's own data: read, never rebuilt or reported as the user's.
+    const bool userFile = path != defaultProfilePath_;
+    StoredJson stored = userFile ? readUserJson(path) : readStoredJson(path);
+    if (stored.state == StoredFileState::Unreadable) {
+        // The user's profile stays as it is on disk for the rest of the run; the document works on
+        // the defaults in memory.
+        if (userFile) unreadablePaths_.insert(path);
+        return defaultSection();
+    }
+    unreadablePaths_.erase(path);
+    Json::Value& file = stored.value;
     Json::Value* devices = lookUpMember(file, "Device");
     Json::Value* section = devices == nullptr ? nullptr : lookUpElement(*devices, deviceIndex_);
     if (section != nullptr && !section->isNull()) {
-        // Taken out of the file's tree, which goes away, rather than copied.
+        // Taken out of the file's tree rather than copied; the rest of the tree is kept for saving.
         Json::Value taken;
         taken.swap(*section);
+        if (cache != nullptr && userFile) *cache = FileCache{path, stored.identity, std::move(file), true};
         return taken;
     }
 
-    // Rebuild the profile from the factory section; the file's other members are kept.
-    Json::Value defaults = readjsonFile(defaultProfilePath_);
-    Json::Value* defaultDevices = lookUpMember(defaults, "Device");
-    Json::Value* defaultSection =
-        defaultDevices == nullptr ? nullptr : lookUpElement(*defaultDevices, deviceIndex_);
-    Json::Value rebuilt = defaultSection == nullptr ? Json::Value() : *defaultSection;
-    writableElement(writableMember(file, "Device"), deviceIndex_) = rebuilt;
-    writejsonFile(path, file);
+    // Rebuild the profile from the factory section; the file's other members are kept (a damaged
+    // file has been kept aside by the reader).
+    Json::Value rebuilt = defaultSection();
+    if (userFile) {
+        writableElement(writableMember(file, "Device"), deviceIndex_) = rebuilt;
+        writejsonFile(path, file);
+    }
     return rebuilt;
 }
 
 const Json::Value& CBasicProfiledata::load(const std::string& path)
 {
-    sectionTree_ = loadSection(path);
+    // Loading again the profile this document has just read or saved, and not changed since, finds
+    // it as it is: the file has kept the identity it had then.
+    const bool unchanged = current_.path == path && current_.sectionUnchanged && fileIdentity(path) == current_.identity;
+    if (!unchanged) sectionTree_ = loadSection(path, &current_);
     return sectionTree_;
 }
 
 const Json::Value& CBasicProfiledata::loadOther(const std::string& path)
 {
-    otherSectionTree_ = loadSection(path);
+    otherSectionTree_ = loadSection(path, nullptr);
     return otherSectionTree_;
 }
 
@@ -111,31 +143,63 @@ void CBasicProfiledata::saveOther(const std::string& path)
     lendDeviceSection(otherSectionTree_, path);
 }
 
+Json::Value& CBasicProfiledata::sectionTree()
+{
+    current_.sectionUnchanged = false;
+    return sectionTree_;
+}
+
+bool CBasicProfiledata::mayWrite(const std::string& path) const
+{
+    if (!unreadablePaths_.contains(path)) return true;
+    debugLogf("profile %s was not read, so it is not written either", path.c_str());
+    return false;
+}
+
 void CBasicProfiledata::lendDeviceSection(Json::Value& section, const std::string& path)
 {
-    Json::Value file = readjsonFile(path);
+    if (!mayWrite(path)) return;
+    // The rest of the file as this document last read or wrote it, while the file is still that
+    // version; otherwise as the file holds it now.
+    if (current_.path != path || fileIdentity(path) != current_.identity) {
+        StoredJson stored = readUserJson(path);
+        if (stored.state == StoredFileState::Unreadable) {
+            unreadablePaths_.insert(path);
+            current_.path.clear();
+            return;
+        }
+        current_ = FileCache{path, stored.identity, std::move(stored.value), false};
+    }
     // The section is lent to the file's tree for the write instead of copied into it (a full
     // profile holds over a thousand values).
-    Json::Value& slot = writableElement(writableMember(file, "Device"), deviceIndex_);
+    Json::Value& slot = writableElement(writableMember(current_.rest, "Device"), deviceIndex_);
     slot.swap(section);
-    writejsonFile(path, file);
+    FileIdentity written;
+    const bool stored = storeJsonFile(path, current_.rest, &written);
     slot.swap(section);
+    slot = Json::Value();
+    if (!stored) {
+        current_.path.clear();
+        return;
+    }
+    current_.identity = written;
+    current_.sectionUnchanged = &section == &sectionTree_;
 }
 
 void CBasicProfiledata::writeWholeFile(const Json::Value& value, const std::string& path)
 {
-    writejsonFile(path, value);
+    if (mayWrite(path)) writejsonFile(path, value);
 }
 
 const Json::Value& CBasicProfiledata::loadLightConfig(const std::string& path)
 {
-    lightConfigTree_ = readjsonFile(path);
+    lightConfigTree_ = readUserJson(path).value;
     return lightConfigTree_;
 }
 
 Json::Value* CBasicProfiledata::presentSection(const char* name)
 {
-    Json::Value* section = lookUpMember(sectionTree_, name);
+    Json::Value* section = lookUpMember(sectionTree(), name);
     return section == nullptr || section->isNull() ? nullptr : section;
 }
 
@@ -168,13 +232,13 @@ void CBasicProfiledata::writeKeyList(Json::Value& section, const std::vector<Key
 
 std::vector<KeyEntry> CBasicProfiledata::keyList()
 {
-    return readKeyList(sectionTree_, cachedKeyList_);
+    return readKeyList(sectionTree(), cachedKeyList_);
 }
 
 void CBasicProfiledata::setKeyList(const std::vector<KeyEntry>& keys)
 {
     cachedKeyList_ = keys;
-    writeKeyList(sectionTree_, keys);
+    writeKeyList(sectionTree(), keys);
 }
 
 std::vector<KeyEntry> CBasicProfiledata::otherKeyList()
@@ -222,7 +286,7 @@ void CBasicProfiledata::setLightInfo(const LightInfo& info)
     section["ZZCCLedMode"] = info.zzccLedMode;
     section["CustomGroup"] = info.customGroup;
     section["OldLedmode"] = info.oldLedMode;
-    writableMember(sectionTree_, "LightInfo") = section;
+    writableMember(sectionTree(), "LightInfo") = section;
     // The tree now holds this record, so the selected light effect follows it.
     cachedLightInfo_ = info;
 }
@@ -256,7 +320,7 @@ void CBasicProfiledata::setAudioLightInfo(const AudioLightInfo& info)
     section["FgColorB"] = info.fgColorB;
     section["7ColorFlags"] = info.sevenColorFlags != 0 ? 1 : 0;
     section["ColorTypeFlags"] = info.colorTypeFlags != 0 ? 1 : 0;
-    writableMember(sectionTree_, "AudioLightInfo") = section;
+    writableMember(sectionTree(), "AudioLightInfo") = section;
 }
 
 std::vector<LightListEntry> CBasicProfiledata::lightList()
@@ -289,11 +353,11 @@ std::vector<LightEffectStep> CBasicProfiledata::lightEffectList()
     const Json::Value& library = fileMember(lightConfigTree_, "LightInfo");
     const Json::Value& entry =
         fileElement(fileElement(library, deviceIndex_), cachedLightInfo_.selectItem);
-    const Json::Value& guid = fileMember(entry, "Guid");
-    if (!guid.isString() || guid.asString().empty()) return {};
-
-    // The effect file lies in the working directory, named after the effect's Guid.
-    const Json::Value effect = readjsonFile(guid.asString() + ".light");
+    const std::string guid = readText(fileMember(entry, "Guid"));
+    // The effect file lies in the working directory, named after the effect's Guid; an id that
+    // could name a file anywhere else names none.
+    if (!isUsableRecordId(guid)) return {};
+    const Json::Value effect = readjsonFile(guid + ".light");
     const Json::Value& steps = fileMember(effect, "LEDEffectList");
     if (!steps.isArray()) return {};
     std::vector<LightEffectStep> result;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/stored_file.h"
 #include "profiles/profile_records.h"
 
 #include <json/value.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,15 +29,18 @@ public:
     void setLightConfigPath(const std::string& path);
     const std::string& lightConfigPath() const { return lightConfigPath_; }
     // Selects the element of "Device" this document works on.
-    void setDeviceIndex(Json::ArrayIndex index) { deviceIndex_ = index; }
+    void setDeviceIndex(Json::ArrayIndex index);
 
     // Reads the device section of the file into the section tree. A file without the section
-    // (missing, unreadable, malformed or too short) gets the default file's section written into
-    // it. Returns the section tree.
+    // (missing, damaged or too short) gets the default file's section written into it; a damaged
+    // file is kept aside first. A file that exists but cannot be read is left as it is: the tree
+    // holds the default section, and the document never writes that file (until a later load
+    // reads it). Returns the section tree.
     const Json::Value& load(const std::string& path);
     // The same into the second tree.
     const Json::Value& loadOther(const std::string& path);
 
+    // Writing leaves alone a file that cannot be read, or could not when it was loaded.
     virtual void save();
     // Replaces "Device"[device index] of the file and keeps everything else in it.
     virtual void writeDeviceSection(const Json::Value& section, const std::string& path);
@@ -62,22 +67,42 @@ protected:
     // The named section of the section tree, or nullptr when the tree or the section is null.
     // Looking up an absent section adds it as null, so a later save writes it as null.
     Json::Value* presentSection(const char* name);
-
-    Json::Value sectionTree_;
+    // The section tree, to read or change; from then on it may differ from the file.
+    Json::Value& sectionTree();
 
 private:
-    Json::Value loadSection(const std::string& path);
+    // The current profile file as this document last read or wrote it: which version (identity)
+    // and its tree without the device section. Saving the profile again, or loading it again after
+    // a save, needs neither reading nor parsing the file while it keeps that identity; a file
+    // changed by anyone else has another one and is read anew.
+    struct FileCache {
+        std::string path;  // empty when nothing is kept
+        FileIdentity identity;
+        Json::Value rest;  // "Device"[device index] is null: the section lives in sectionTree_
+        bool sectionUnchanged = false;  // sectionTree_ is the file's section as read or written
+    };
+
+    // The section of the file (from the defaults when it has none); with a cache, the rest of a
+    // file read as it is goes there.
+    Json::Value loadSection(const std::string& path, FileCache* cache);
+    Json::Value defaultSection();
+    bool mayWrite(const std::string& path) const;
     // writeDeviceSection with a section that is given back unchanged.
     void lendDeviceSection(Json::Value& section, const std::string& path);
     static std::vector<KeyEntry> readKeyList(Json::Value& section, std::vector<KeyEntry>& cache);
     static void writeKeyList(Json::Value& section, const std::vector<KeyEntry>& keys);
 
+    Json::Value sectionTree_;
+    FileCache current_;
     std::string profilePath_;
     std::string defaultProfilePath_;
     std::string lightConfigPath_;
     Json::ArrayIndex deviceIndex_ = 0;
     Json::Value otherSectionTree_;
     Json::Value lightConfigTree_;
+    // Files that could not be read when loaded: what the document holds for them is not their
+    // content, so writing it would lose the user's data.
+    std::set<std::string> unreadablePaths_;
 
     // Last results: the list getters fall back to them, and the light effect follows the cached mode.
     LightInfo cachedLightInfo_;

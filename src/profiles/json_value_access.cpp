@@ -1,35 +1,6 @@
 #include "profiles/json_value_access.h"
 
-#include <cmath>
-
 namespace norvane {
-
-std::int64_t readInteger(const Json::Value& value)
-{
-    switch (value.type()) {
-    case Json::intValue:
-        return value.asInt64();
-    case Json::uintValue:
-        return static_cast<std::int64_t>(value.asUInt64());
-    case Json::realValue: {
-        const double real = value.asDouble();
-        // The range test also rejects NaN.
-        if (!(real > -9.2e18 && real < 9.2e18)) return 0;
-        return static_cast<std::int64_t>(std::trunc(real));
-    }
-    case Json::booleanValue:
-        return value.asBool() ? 1 : 0;
-    default:
-        return 0;
-    }
-}
-
-std::uint8_t readFlag(const Json::Value& value)
-{
-    if (value.isBool()) return value.asBool() ? 1 : 0;
-    if (value.isNumeric()) return value.asDouble() != 0.0 ? 1 : 0;
-    return 0;
-}
 
 Json::Value* lookUpMember(Json::Value& parent, const char* key)
 {

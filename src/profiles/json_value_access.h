@@ -1,21 +1,16 @@
 #pragma once
 
+#include "platform/json_scalar_access.h"
+
 #include <json/value.h>
 
 #include <cstdint>
 
 namespace norvane {
 
-// Safe readers and lookups for stored JSON trees. jsoncpp's own conversions and lookups throw on
-// values of the wrong type; stored files are outside the program's control, so every read of a
+// Lookups for stored JSON trees on top of the checked scalar readers. jsoncpp's own lookups throw
+// on values of the wrong type; stored files are outside the program's control, so every read of a
 // tree member goes through these.
-
-// The member as a whole number: integers as they are, booleans as 0/1, reals truncated toward
-// zero; null, strings, arrays, objects and reals out of range read as 0.
-std::int64_t readInteger(const Json::Value& value);
-
-// The member as a 0/1 flag: any non-zero number or true reads as 1, everything else as 0.
-std::uint8_t readFlag(const Json::Value& value);
 
 // The member of an object, created as null when absent (so that a later save writes it as null).
 // Returns nullptr when the parent is not an object.

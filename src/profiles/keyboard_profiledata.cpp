@@ -38,7 +38,7 @@ SystemStages CKeyboardProfiledata::systemStages()
 
 void CKeyboardProfiledata::setSystemStages(const SystemStages& stages)
 {
-    Json::Value& section = writableMember(sectionTree_, "SystemStages");
+    Json::Value& section = writableMember(sectionTree(), "SystemStages");
     writableMember(section, "Repeat") = stages.repeat;
     writableMember(section, "RepeatDelay") = stages.repeatDelay;
     writableMember(section, "Key6Flag") = stages.key6Flag;
@@ -49,7 +49,7 @@ void CKeyboardProfiledata::setSystemStages(const SystemStages& stages)
 
 Json::Value& CKeyboardProfiledata::colorGroup(Json::ArrayIndex group)
 {
-    Json::Value& groups = writableMember(writableMember(sectionTree_, "CustomLightMode"), "LightColorInfo");
+    Json::Value& groups = writableMember(writableMember(sectionTree(), "CustomLightMode"), "LightColorInfo");
     return writableElement(groups, group);
 }
 
@@ -85,7 +85,7 @@ int CKeyboardProfiledata::customLightModeGroupIndex()
 
 void CKeyboardProfiledata::setCustomLightModeGroupIndex(int index)
 {
-    writableMember(writableMember(sectionTree_, "CustomLightMode"), "CustomLightModeGroupIndex") = index;
+    writableMember(writableMember(sectionTree(), "CustomLightMode"), "CustomLightModeGroupIndex") = index;
 }
 
 }  // namespace norvane

@@ -1,8 +1,10 @@
 #include "profiles/profile_list.h"
 
 #include "profiles/name_case.h"
+#include "platform/atomic_file.h"
 #include "platform/debug_log.h"
 #include "platform/record_id.h"
+#include "platform/stored_json.h"
 #include "profiles/json_file.h"
 #include "profiles/json_value_access.h"
 #include "profiles/profile_list_file.h"
@@ -86,6 +88,8 @@ std::string ProfileList::freshProfileId() const
 
 bool ProfileList::writeList() const
 {
+    // A list file that could not be read holds profiles this list may lack: it is never replaced.
+    if (listUnreadable_) return false;
     writejsonFile(listFilePath(), profileListTree(entries_, currentIndex_));
     // The file helper reports nothing, so the list is read back: adding and deleting undo their
     // change when the disk does not hold it.
@@ -98,8 +102,11 @@ void ProfileList::initList()
     if (dataFolder_.empty()) return;
     std::error_code ignored;
     std::filesystem::create_directories(dataFolder_, ignored);
+    removeStaleTemporaries(dataFolder_);
 
-    StoredProfileList stored = readProfileListTree(readjsonFile(listFilePath()));
+    const StoredJson listFile = readUserJson(listFilePath());
+    listUnreadable_ = listFile.state == StoredFileState::Unreadable;
+    StoredProfileList stored = readProfileListTree(listFile.value);
     if (stored.entries.empty()) {
         stored.entries = findProfileFiles(dataFolder_);
         stored.selected = 0;
@@ -154,7 +161,10 @@ bool ProfileList::copyProfile()
 {
     if (currentIndex_ < 0) return false;
     const ProfileListEntry& source = entries_[static_cast<size_t>(currentIndex_)];
-    return appendProfile(copiedProfileName(entries_, source.name), readjsonFile(filePathForId(source.id)));
+    StoredJson document = readUserJson(filePathForId(source.id));
+    // A copy of a profile that cannot be read would hold nothing of it.
+    if (document.state == StoredFileState::Unreadable) return false;
+    return appendProfile(copiedProfileName(entries_, source.name), std::move(document.value));
 }
 
 bool ProfileList::importProfile(const std::string& path)
@@ -198,6 +208,8 @@ bool ProfileList::deleteProfile()
 bool ProfileList::resetProfile()
 {
     if (currentIndex_ < 0) return false;
+    // A profile that cannot be read is not written over, not even by a reset.
+    if (probeStoredFile(currentProfilePath()).state == StoredFileState::Unreadable) return false;
     Json::Value document = readjsonFile(defaultProfilePath_);
     // Without readable defaults a reset would leave nothing of the profile.
     if (!document.isObject()) return false;
@@ -221,12 +233,12 @@ ProfileRenameResult ProfileList::renameProfile(const std::string& name)
     if (currentIndex_ < 0 || profileNameTaken(entries_, name, currentIndex_)) return ProfileRenameResult::NameTaken;
     ProfileListEntry& entry = entries_[static_cast<size_t>(currentIndex_)];
     entry.name = name;
-    // A missing or unreadable profile file is left alone: loading rebuilds a missing one, and an
-    // unreadable one is not replaced by a file holding nothing but the name.
-    Json::Value document = readjsonFile(currentProfilePath());
-    if (document.isObject()) {
-        document["profilename"] = name;
-        writejsonFile(currentProfilePath(), document);
+    // A missing, damaged or unreadable profile file is left alone: loading rebuilds a missing or
+    // damaged one, and an unreadable one is not replaced by a file holding nothing but the name.
+    StoredJson document = readUserJson(currentProfilePath());
+    if (document.state == StoredFileState::Read) {
+        document.value["profilename"] = name;
+        writejsonFile(currentProfilePath(), document.value);
     }
     writeList();
     return ProfileRenameResult::Renamed;

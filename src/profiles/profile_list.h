@@ -55,7 +55,11 @@ public:
 
     // Reads the list file and selects its "profileselect" (clamped into the list). Without a usable
     // list, the list is rebuilt from the profile files found in the folder, or, when there are none,
-    // created with "Profile1" made from the default profile. Calling it again re-reads the file.
+    // created with "Profile1" made from the default profile; a damaged list file is kept aside
+    // first. A list file that exists but cannot be read is never written: the rebuilt list lives in
+    // memory only, and adding, copying, importing and deleting are refused, until a later initList
+    // reads the file. Calling it again re-reads the file. Temporary files that a killed write left
+    // in the folder are removed.
     void initList();
 
     const std::vector<ProfileListEntry>& entries() const { return entries_; }
@@ -77,7 +81,7 @@ public:
     // selection stays. False when the list already holds kMaxAddedProfiles or more.
     bool addProfile();
     // Appends "<name> copy" (" copy" appended again while taken) with the current profile's
-    // settings. The selection stays.
+    // settings. The selection stays. False when the current profile's file cannot be read.
     bool copyProfile();
     // Appends the profile file at path under a new id, named after the file without folder and
     // extension ("Game", "Game(1)", "Game(1)(2)", ... while taken), keeping every device section it
@@ -90,7 +94,7 @@ public:
     bool deleteProfile();
     // Replaces the current profile's settings by the default profile, keeping its name and id (and,
     // on a headset, its own equaliser presets). False, with the profile untouched, when the default
-    // profile does not hold a JSON object.
+    // profile does not hold a JSON object or the profile's file cannot be read.
     bool resetProfile();
     // Renames the current profile in its file and in the list. The name is stored as given; only
     // the blank test trims it. NameTaken as well before initList.
@@ -111,6 +115,7 @@ private:
     std::string defaultProfilePath_;
     std::vector<ProfileListEntry> entries_;
     int currentIndex_ = -1;
+    bool listUnreadable_ = false;
 };
 
 }  // namespace norvane

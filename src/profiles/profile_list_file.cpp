@@ -1,5 +1,7 @@
 #include "profiles/profile_list_file.h"
 
+#include "platform/json_scalar_access.h"
+#include "platform/record_id.h"
 #include "profiles/profile_list_names.h"
 
 #include <algorithm>
@@ -15,11 +17,6 @@ const Json::Value& member(const Json::Value& object, const char* key)
 
 }  // namespace
 
-bool isUsableProfileId(const std::string& id)
-{
-    return !id.empty() && id.find('/') == std::string::npos && id.find('\0') == std::string::npos;
-}
-
 StoredProfileList readProfileListTree(const Json::Value& tree)
 {
     StoredProfileList result;
@@ -28,14 +25,13 @@ StoredProfileList readProfileListTree(const Json::Value& tree)
 
     // Compared as a real number so that values beyond any integer type still clamp to the end.
     const Json::Value& selection = member(tree, "profileselect");
-    const double storedSelection = selection.isNumeric() || selection.isBool() ? selection.asDouble() : 0.0;
+    const double storedSelection = readReal(selection);
     std::unordered_set<std::string> ids;
     int keptUpToSelection = 0;
     for (Json::ArrayIndex i = 0; i < list.size() && result.entries.size() < ProfileList::kMaxListedProfiles; ++i) {
-        const Json::Value& id = member(list[i], "profileUUID");
-        if (!id.isString() || !isUsableProfileId(id.asString()) || !ids.insert(id.asString()).second) continue;
-        const Json::Value& name = member(list[i], "profilename");
-        result.entries.push_back({name.isString() ? name.asString() : std::string(), id.asString()});
+        std::string id = readText(member(list[i], "profileUUID"));
+        if (!isUsableRecordId(id) || !ids.insert(id).second) continue;
+        result.entries.push_back({readText(member(list[i], "profilename")), std::move(id)});
         if (static_cast<double>(i) <= storedSelection) ++keptUpToSelection;
     }
     // Unnamed entries are named once every stored name is known, so that none takes a stored one.

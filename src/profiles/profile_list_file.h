@@ -18,11 +18,8 @@ struct StoredProfileList {
     int selected = 0;  // an index into entries; 0 when entries is empty
 };
 
-// True for an id that names a file directly in the data folder: not empty, no "/" and no NUL.
-bool isUsableProfileId(const std::string& id);
-
 // Reads a list tree of any shape. Entries that are not objects, whose "profileUUID" is not a
-// usable id, or that repeat an earlier entry's id are left out, since none of them names a profile
+// usable id (isUsableRecordId), or that repeat an earlier entry's id are left out, since none of them names a profile
 // file of its own; so are entries beyond ProfileList::kMaxListedProfiles. An entry whose
 // "profilename" is not a string, or is empty, gets a free "profileN" name. "profileselect" is moved
 // to the nearest remaining entry at or before it and clamped into the list.

@@ -1,7 +1,9 @@
 #include "profiles/profile_list_recovery.h"
 
 #include "profiles/name_case.h"
-#include "profiles/json_file.h"
+#include "platform/json_scalar_access.h"
+#include "platform/record_id.h"
+#include "platform/stored_json.h"
 #include "profiles/profile_list_file.h"
 #include "profiles/profile_list_names.h"
 
@@ -26,7 +28,7 @@ std::vector<std::string> profileFileIds(const std::string& folder)
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
         std::string id = fileName.substr(0, fileName.size() - kProfileExtension.size());
-        if (isUsableProfileId(id)) ids.push_back(std::move(id));
+        if (isUsableRecordId(id)) ids.push_back(std::move(id));
     }
     std::sort(ids.begin(), ids.end());
     return ids;
@@ -40,8 +42,8 @@ bool isProfileDocument(const Json::Value& document)
 // The stored name of a profile document, "" when it has none worth showing.
 std::string storedName(const Json::Value& document)
 {
-    const Json::Value& name = document["profilename"];
-    return name.isString() && !isBlankName(name.asString()) ? name.asString() : std::string();
+    std::string name = readText(document["profilename"]);
+    return isBlankName(name) ? std::string() : name;
 }
 
 }  // namespace
@@ -53,9 +55,10 @@ std::vector<ProfileListEntry> findProfileFiles(const std::string& folder)
     std::map<std::string, int> lastNumbers;
     for (const std::string& id : profileFileIds(folder)) {
         if (result.size() >= ProfileList::kMaxListedProfiles) break;
-        const Json::Value document = readjsonFile(folder + id + std::string(kProfileExtension));
-        if (!isProfileDocument(document)) continue;
-        const std::string stored = storedName(document);
+        const StoredJson file = readStoredJson(folder + id + std::string(kProfileExtension));
+        // A profile that cannot be read now stays listed, so that it is back once it can be.
+        if (file.state != StoredFileState::Unreadable && !isProfileDocument(file.value)) continue;
+        const std::string stored = file.state == StoredFileState::Read ? storedName(file.value) : std::string();
         std::string name = stored;
         if (!name.empty() && profileNameTaken(result, name)) {
             int& number = lastNumbers[stored];

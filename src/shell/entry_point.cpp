@@ -19,6 +19,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -30,6 +31,10 @@ namespace norvane {
 namespace {
 
 constexpr int kExitUsage = 2;
+// The name of the program's desktop entry, by which the desktop matches its windows to the entry's
+// name and icon.
+constexpr const char* kDesktopEntryName = "norvane-rt-c350";
+constexpr std::string_view kStartInTrayOption = "--minimized";
 
 // The hardware, or the simulated keyboard with the links the command line chose plugged in.
 DeviceAccess deviceAccessFor(const std::optional<SimulatedLinks>& simulation)
@@ -45,10 +50,12 @@ DeviceAccess deviceAccessFor(const std::optional<SimulatedLinks>& simulation)
 int runProgram(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntryName));
     // Qt has taken its own arguments out of argv by now.
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     std::optional<SimulatedLinks> simulation;
     std::string optionError;
-    if (!parseSimulateOption(std::vector<std::string_view>(argv + 1, argv + argc), simulation, optionError)) {
+    if (!parseSimulateOption(arguments, simulation, optionError)) {
         std::fprintf(stderr, "norvane-rt-c350: %s\n", optionError.c_str());
         return kExitUsage;
     }
@@ -77,6 +84,7 @@ int runProgram(int argc, char** argv)
     registerShellMessages();
 
     auto window = std::make_unique<CMainWnd>(LanguageSettings::forProgram(), CMainWnd::Desktop{}, deviceAccessFor(simulation));
+    if (std::find(arguments.begin(), arguments.end(), kStartInTrayOption) != arguments.end()) window->startInTray();
     const ui::SkinResult result = window->create();
     if (!result.ok()) {
         // An empty frameless window could be neither used nor closed.

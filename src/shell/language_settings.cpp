@@ -2,7 +2,8 @@
 
 #include "platform/app_paths.h"
 #include "platform/debug_log.h"
-#include "profiles/json_file.h"
+#include "platform/json_scalar_access.h"
+#include "platform/stored_json.h"
 
 #include <json/value.h>
 
@@ -13,8 +14,7 @@ constexpr const char* kLanguageValueName = "LANGUAGE";
 
 QString textMember(const Json::Value& element, const char* name)
 {
-    const Json::Value& value = element[name];
-    return value.isString() ? QString::fromStdString(value.asString()) : QString();
+    return QString::fromStdString(readText(element[name]));
 }
 
 }  // namespace
@@ -31,16 +31,17 @@ LanguageSettings LanguageSettings::forProgram()
 
 std::vector<LanguageEntry> LanguageSettings::languages() const
 {
-    const Json::Value document = readjsonFile(languageConfigPath_);
-    if (!document.isObject()) return {};
-    const Json::Value& list = document["Language"];
+    // The program's own file, read only: a fault in it is the caller's to report.
+    const StoredJson document = readStoredJson(languageConfigPath_);
+    if (document.state != StoredFileState::Read) return {};
+    const Json::Value& list = document.value["Language"];
     if (!list.isArray()) return {};
     std::vector<LanguageEntry> entries;
     for (const Json::Value& element : list) {
         LanguageEntry entry;
         if (element.isObject()) {
-            const Json::Value& id = element["Language_ID"];
-            if (id.isIntegral()) entry.id = id.asInt64();
+            // An id no stored choice can hold (beyond 64-bit signed, a fraction) stays 0.
+            entry.id = readExactInteger(element["Language_ID"]).value_or(0);
             entry.name = textMember(element, "Language_name");
             entry.file = textMember(element, "Language_file");
             entry.listText = textMember(element, "Language_text");

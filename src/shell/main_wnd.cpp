@@ -159,6 +159,7 @@ void CMainWnd::prepareWindow()
     startDeviceScan();
     setTimer(kDisplayScaleTimer, kDisplayScaleDelayMs);
     firstResize_ = true;
+    storedFileNotices_.start();
 }
 
 void CMainWnd::startDeviceScan()
@@ -182,7 +183,15 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
     if (!handled) return 0;
     if (message == static_cast<int>(messages_.instance)) {
         debugLogf("软件标示 %d，%xd%xd", message, static_cast<unsigned>(wParam), static_cast<unsigned>(lParam));
-        restoreWindow();
+        // The scan's first pass posts lParam 0; a second start broadcasts lParam 1.
+        const bool firstPassInTray = startingInTray_ && lParam == 0;
+        startingInTray_ = false;
+        if (firstPassInTray) {
+            hideToTray();
+            debugLog("main window started in the tray");
+        } else {
+            restoreWindow();
+        }
     } else if (message == static_cast<int>(messages_.lightControlSet)) {
         if (wParam == 1 && (lParam == 0 || lParam == 1)) setLightControl(static_cast<int>(lParam));
     } else if (message == WM_DEVICE_ADD_MSG) {
@@ -321,6 +330,7 @@ void CMainWnd::closeChildWindows()
 
 void CMainWnd::restoreWindow()
 {
+    if (startingInTray_) return;
     showNoDeviceNotice();
     restore();
     bringToFront();

@@ -12,6 +12,7 @@
 #include "shell/settings_commands.h"
 #include "shell/settings_window_link.h"
 #include "shell/shell_messages.h"
+#include "shell/stored_file_notices.h"
 #include "shell/worker_slots.h"
 #include "ui/tray_icon.h"
 #include "ui/window.h"
@@ -59,6 +60,10 @@ public:
 
     // Builds the window from "XML_MAIN" at 800 x 572, hidden; the restore routine shows it.
     ui::SkinResult create();
+    // Called before create(): the end of the device scan's first pass, and the devices it finds,
+    // leave the window hidden in the tray (minimised on a desktop without one) instead of showing
+    // it. A second start, a device plugged in later and the tray icon show it as usual.
+    void startInTray() { startingInTray_ = true; }
 
     // Chooses the dpi for the window's monitor and scales every window to it, the main window at
     // 1000 x 640 skin pixels, centred.
@@ -144,6 +149,7 @@ private:
     // The input hooks for key capture and macro recording; its end removes them.
     CDeviceHook deviceHook_;
     bool captureScopeNoticeShown_ = false;
+    bool startingInTray_ = false;
     bool editClean_ = false;
     ProfileCommands profileCommands_{*this};
     SettingsCommands settingsCommands_{*this};
@@ -154,6 +160,8 @@ private:
     int languageIndex_ = -1;
     bool firstResize_ = false;
     QSize screenSize_;
+    // From the end of the preparation on, each user file the program cannot read is told once.
+    StoredFileNotices storedFileNotices_{*this, [this] { return displayDpi_; }};
 
     // Cleared when the window shuts down, so that messages of other programs still on their way
     // are dropped instead of reaching a window that is going away.

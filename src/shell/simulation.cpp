@@ -5,6 +5,7 @@
 #include "shell/simulation_plug_message.h"
 #include "sim/keyboard_interfaces.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -42,18 +43,24 @@ KeyboardSimulation::~KeyboardSimulation()
     keyboard_->setPlugObserver({});
 }
 
-int KeyboardSimulation::applyPlugCommand(intptr_t action, intptr_t link)
+int KeyboardSimulation::applyPlugCommand(intptr_t action, intptr_t value)
 {
-    if ((action != kSimulatedPlug && action != kSimulatedUnplug) || (link != kSimulatedCable && link != kSimulatedReceiver)) {
-        return kSimulatedPlugRefused;
+    const sim::Link hostLink = keyboard_->isPlugged(sim::Link::Wired) ? sim::Link::Wired : sim::Link::Receiver;
+    bool done = false;
+    if (action == kSimulatedOnboardProfile) {
+        done = value >= 0 && value <= UINT8_MAX && keyboard_->switchOnboardProfile(hostLink, static_cast<uint8_t>(value));
+    } else if (action == kSimulatedEvent) {
+        done = value >= 0 && value <= UINT16_MAX && keyboard_->sendEvent(hostLink, static_cast<uint16_t>(value));
+    } else if ((action == kSimulatedPlug || action == kSimulatedUnplug) && (value == kSimulatedCable || value == kSimulatedReceiver)) {
+        const sim::Link link = value == kSimulatedCable ? sim::Link::Wired : sim::Link::Receiver;
+        if (action == kSimulatedPlug) {
+            keyboard_->plug(link);
+        } else {
+            keyboard_->unplug(link);
+        }
+        done = true;
     }
-    const sim::Link simulatedLink = link == kSimulatedCable ? sim::Link::Wired : sim::Link::Receiver;
-    if (action == kSimulatedPlug) {
-        keyboard_->plug(simulatedLink);
-    } else {
-        keyboard_->unplug(simulatedLink);
-    }
-    return kSimulatedPlugDone;
+    return done ? kSimulatedPlugDone : kSimulatedPlugRefused;
 }
 
 DeviceAccess KeyboardSimulation::deviceAccess(const std::shared_ptr<KeyboardSimulation>& simulation)

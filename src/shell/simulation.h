@@ -28,9 +28,11 @@ public:
 
     const std::shared_ptr<sim::SimulatedKeyboard>& keyboard() const { return keyboard_; }
 
-    // A plug command (simulation_plug_message.h): kSimulatedPlugDone, or kSimulatedPlugRefused for
-    // values it does not know.
-    int applyPlugCommand(intptr_t action, intptr_t link);
+    // A command of the plug message (simulation_plug_message.h): kSimulatedPlugDone, or
+    // kSimulatedPlugRefused for values it does not know. The profile key and event reports go
+    // over the cable when it is plugged in, else through the receiver; refused when they cannot
+    // reach the program.
+    int applyPlugCommand(intptr_t action, intptr_t value);
 
     // The main window's devices: the keyboard, the monitor it tells, the program's folders, and
     // the plug commands (the access keeps the simulation alive).

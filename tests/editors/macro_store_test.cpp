@@ -10,6 +10,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 namespace norvane {
 namespace {
@@ -140,6 +141,17 @@ TEST_F(MacroStoreTest, RenameRefusesBlankAndTakenNamesIgnoringCase)
     EXPECT_EQ(readText(path("a.mac")), "{}");  // macro files keep their own copy of the name
 }
 
+TEST_F(MacroStoreTest, NamesAreStoredAsUtf8Characters)
+{
+    MacroStore store = storeWith({"m"});
+    ASSERT_EQ(store.renameMacro(0, "é"), MacroStore::RenameResult::Renamed);
+    store.saveEvents(0, {});
+    for (const char* file : {"macro.config", "a.mac"}) {
+        const std::string bytes = readText(path(file));
+        EXPECT_NE(bytes.find("\"MacroName\" : \"é\""), std::string::npos) << bytes;
+    }
+}
+
 TEST_F(MacroStoreTest, DeleteMovesLaterMacrosDownAndRemovesOnlyItsFile)
 {
     MacroStore store = storeWith({"m0", "m1", "m2", "m3", "m4"});
@@ -200,20 +212,32 @@ TEST_F(MacroStoreTest, DamagedListReadsAsWhatCanBeReadAndKeepsPositions)
     struct Case {
         const char* text;
         std::vector<MacroEntry> entries;
+        bool keptAside;  // a text that does not parse as an object is kept before it is rebuilt
     };
     const Case cases[] = {
-        {"", {}},
-        {"{ \"MacroInfo\": [ {\"MacroName\": \"x\"", {}},
-        {"[1, 2]", {}},
-        {R"({"MacroInfo": {"MacroName": "x"}})", {}},
+        {"", {}, false},
+        {"{ \"MacroInfo\": [ {\"MacroName\": \"x\"", {}, true},
+        {"[1, 2]", {}, true},
+        {R"({"MacroInfo": {"MacroName": "x"}})", {}, false},
         {R"({"MacroInfo": [{"MacroName": 5, "Guid": "g1"}, 7, {"MacroName": "b", "Guid": ["g"]}]})",
-         {{"", "g1"}, {"", ""}, {"b", ""}}},
+         {{"", "g1"}, {"", ""}, {"b", ""}}, false},
     };
+    std::set<std::string> copies;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         writeText(path("macro.config"), c.text);
         MacroStore store(folder_.string());
         EXPECT_EQ(store.loadList(), c.entries);
+        std::set<std::string> newCopies;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("macro.config.damaged-") && !copies.contains(name)) newCopies.insert(name);
+        }
+        ASSERT_EQ(newCopies.size(), c.keptAside ? 1u : 0u);
+        if (c.keptAside) {
+            EXPECT_EQ(readText(path(*newCopies.begin())), c.text);
+        }
+        copies.insert(newCopies.begin(), newCopies.end());
 
         // The list is rewritten in its proper shape, keeping every position.
         EXPECT_FALSE(store.addMacro().empty());
@@ -249,6 +273,26 @@ TEST_F(MacroStoreTest, IdsFromTheListNeverReachOutsideTheFolder)
     store.saveEvents(0, {});
     store.deleteMacro(0);
     EXPECT_EQ(readText(outside), R"({"Events":[{"Action":"down","Button":4,"Delay":"1","Type":10}]})");
+}
+
+// A list or macro file the program cannot read holds macros it cannot see: nothing replaces it.
+TEST_F(MacroStoreTest, UnreadableFilesAreNeverWritten)
+{
+    writeText(path("macro.config"), R"({"MacroInfo": [{"MacroName": "m", "Guid": "a"}]})");
+    ASSERT_EQ(::truncate(path("macro.config").c_str(), 17 * 1024 * 1024), 0);
+    writeText(root_ / "import.mac", "{}");
+    MacroStore store(folder_.string());
+    EXPECT_TRUE(store.loadList().empty());
+    EXPECT_EQ(store.addMacro(), "");
+    EXPECT_EQ(store.importMacro((root_ / "import.mac").string()), "");
+    EXPECT_EQ(fs::file_size(path("macro.config")), 17u * 1024 * 1024);
+    EXPECT_EQ(macroFileCount(), 0u);
+
+    store = storeWith({"m"});
+    fs::create_symlink("/dev/zero", path("a.mac"));
+    EXPECT_TRUE(store.loadEvents(0).empty());
+    store.saveEvents(0, {MacroEvent{MacroEventType::Key, 4, true, 10}});
+    EXPECT_TRUE(fs::is_symlink(path("a.mac")));
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ TEST(KeyboardCommandLineTest, CommandsParseAndComeBackAsTheSameArguments)
         {{"macros", "export", "Fire", "/tmp/fire.mac"}, CommandKind::MacrosExport, {"Fire", "/tmp/fire.mac"}},
         {{"--simulate=receiver", "trace", "info", "--json"}, CommandKind::Info, {}},
         {{"light", "list"}, CommandKind::LightList, {}},
+        {{"sim", "event", "0x0402"}, CommandKind::SimulatedEvent, {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.arguments.front());
@@ -57,6 +58,8 @@ TEST(KeyboardCommandLineTest, CommandsParseAndComeBackAsTheSameArguments)
         EXPECT_EQ(again.json, command.json);
         EXPECT_EQ(again.trace, command.trace);
     }
+    EXPECT_EQ(parsed({"sim", "event", "0x0402"}).value, 0x0402u);
+    EXPECT_EQ(parsed(commandArguments(parsed({"sim", "profile", "3"}))).value, 3u);
     const KeyboardCommand traced = parsed({"--simulate=receiver", "trace", "info", "--json"});
     EXPECT_TRUE(traced.trace && traced.json);
     EXPECT_EQ(traced.simulation, Simulation::Receiver);
@@ -91,7 +94,10 @@ TEST(KeyboardCommandLineTest, CommandLinesThatMeanNothingAreRefusedWithTheReason
         {{"macros", "list", "--speed", "1"}, "--brightness, --speed, --colour and --direction are for light MODE"},
         {{"--simulate=usb", "list"}, "unknown simulation \"usb\" (wired, receiver or both)"},
         {{"keys", "--verbose"}, "unknown option --verbose"},
-        {{"sim", "plug", "usb"}, "sim needs plug or unplug, then wired or receiver"},
+        {{"sim", "plug", "usb"}, "sim plug and unplug need wired or receiver"},
+        {{"sim", "profile", "4"}, "sim profile needs an onboard profile 0 to 3"},
+        {{"sim", "event", "0x10000"}, "sim event needs a 16-bit event code such as 0x0401"},
+        {{"sim", "press"}, "sim needs plug, unplug, profile or event"},
     };
     for (const auto& [arguments, reason] : cases) {
         KeyboardCommand command;

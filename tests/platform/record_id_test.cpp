@@ -41,5 +41,17 @@ TEST(RecordId, NeverRepeatsWhenMadeInATightLoopOnSeveralThreads)
     EXPECT_LT(first, newRecordId());
 }
 
+// An id read from a file names a file in its folder only.
+TEST(RecordId, IdsThatCouldNameAFileElsewhereAreNotUsable)
+{
+    EXPECT_TRUE(isUsableRecordId(newRecordId()));
+    EXPECT_TRUE(isUsableRecordId("first effect"));
+    for (const std::string_view id : {std::string_view(""), std::string_view("../x"), std::string_view("a/b"),
+                                      std::string_view(".."), std::string_view(".hidden"), std::string_view("a..b"),
+                                      std::string_view("/etc/passwd"), std::string_view("a\0b", 3)}) {
+        EXPECT_FALSE(isUsableRecordId(id)) << id;
+    }
+}
+
 }  // namespace
 }  // namespace norvane

@@ -1,10 +1,16 @@
 #include "profiles/json_file.h"
 #include "profiles/keyboard_profiledata.h"
+#include "platform/stored_file_problems.h"
 #include "temporary_folder.h"
+#include "unprivileged_user.h"
 
 #include <gtest/gtest.h>
+#include <json/writer.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace norvane {
@@ -73,16 +79,148 @@ TEST_F(KeyboardProfiledataTest, DeviceArrayShorterThanTheIndexIsFilledFromTheDef
     EXPECT_EQ(file["profileUUID"].asString(), "p");
 }
 
-TEST_F(KeyboardProfiledataTest, UnreadableProfileIsRebuiltAndOtherFilesStayUntouched)
+// A damaged profile is rebuilt from the defaults; what it held is kept beside it first (an empty
+// file holds nothing worth keeping, and a file that is a sound object only lacks its section).
+TEST_F(KeyboardProfiledataTest, DamagedProfileIsKeptAsideAndRebuilt)
 {
     writeBytes(folder.file("other.Json"), "{ \"Device\" : [ { \"x\" : 1 } ] }");
-    for (const char* bytes : {"", "{ \"Device\" : [ {", "\"just text\"", "[ 1, 2 ]", "{ \"Device\" : 7 }"}) {
-        writeBytes(folder.file("p.Json"), bytes);
+    const struct {
+        const char* bytes;
+        bool keptAside;
+    } cases[] = {
+        {"", false},
+        {"{ \"Device\" : [ {", true},
+        {"\"just text\"", true},
+        {"[ 1, 2 ]", true},
+        {"{ \"Device\" : 7 }", false},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.bytes);
+        for (const std::string& name : folder.names()) {
+            if (name.starts_with("p.Json.damaged-")) std::filesystem::remove(folder.file(name));
+        }
+        writeBytes(folder.file("p.Json"), item.bytes);
         document.load(folder.file("p.Json"));
-        EXPECT_EQ(document.lightInfo().light, 4) << bytes;
-        EXPECT_EQ(profileFile()["Device"][0], readjsonFile(folder.file("keyboard.Json"))["Device"][0]) << bytes;
+        EXPECT_EQ(document.lightInfo().light, 4);
+        EXPECT_EQ(profileFile()["Device"][0], readjsonFile(folder.file("keyboard.Json"))["Device"][0]);
+
+        std::vector<std::string> copies;
+        for (const std::string& name : folder.names()) {
+            if (name.starts_with("p.Json.damaged-")) copies.push_back(name);
+        }
+        ASSERT_EQ(copies.size(), item.keptAside ? 1u : 0u);
+        if (item.keptAside) {
+            EXPECT_EQ(readBytes(folder.file(copies[0])), item.bytes);
+        }
     }
     EXPECT_EQ(readBytes(folder.file("other.Json")), "{ \"Device\" : [ { \"x\" : 1 } ] }");
+}
+
+// A profile that exists but cannot be read holds the user's settings: the document works on the
+// defaults, tells the user once, and never writes the file, not even once it becomes readable,
+// until it is loaded again.
+TEST_F(KeyboardProfiledataTest, UnreadableProfileIsReportedAndNeverWritten)
+{
+    const std::string stored = R"({ "profilename" : "Work", "Device" : [ { "LightInfo" : { "Light" : 1 } } ] })";
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"larger than any profile", [&](const std::string& path) {
+             writeBytes(path, stored);
+             ASSERT_EQ(::truncate(path.c_str(), 17 * 1024 * 1024), 0);
+         }},
+        {"a link to an endless device", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+    };
+    takeStoredFileProblems();
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        const std::string path = folder.file(std::string("p-") + std::to_string(&item - cases) + ".Json");
+        item.make(path);
+        struct stat before {};
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+
+        CKeyboardProfiledata profile;
+        profile.setDefaultProfilePath(folder.file("keyboard.Json"));
+        profile.setProfilePath(path);
+        profile.load(path);
+        EXPECT_EQ(profile.lightInfo().light, 4) << "the defaults, in memory";
+        profile.setLightInfo(LightInfo{.light = 2});
+        profile.save();
+        profile.saveOther(path);
+        profile.writeWholeFile(Json::Value(Json::objectValue), path);
+
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(takeStoredFileProblems(), (std::vector<StoredFileProblem>{{path, readStoredFile(path).fault}}));
+    }
+
+    // The oversized file is repaired by hand while the program runs: the document still does not
+    // write over it, as what it holds is not the file's content; loading it again reads it.
+    const std::string repaired = folder.file("p-0.Json");
+    CKeyboardProfiledata profile;
+    profile.setDefaultProfilePath(folder.file("keyboard.Json"));
+    profile.setProfilePath(repaired);
+    profile.load(repaired);
+    writeBytes(repaired, stored);
+    profile.save();
+    EXPECT_EQ(readBytes(repaired), stored);
+    profile.load(repaired);
+    EXPECT_EQ(profile.lightInfo().light, 1);
+    profile.setLightInfo(LightInfo{.light = 3});
+    profile.save();
+    EXPECT_EQ(readjsonFile(repaired)["Device"][0]["LightInfo"]["Light"].asInt(), 3);
+}
+
+TEST_F(KeyboardProfiledataTest, ProfileTheUserMayNotReadIsLeftByteForByte)
+{
+    const test::UnprivilegedUser user;
+    if (!user.available()) GTEST_SKIP() << "no unprivileged user to run as";
+    const std::string path = folder.file("p.Json");
+    const std::string stored = R"({ "profilename" : "Work", "Device" : [ { "LightInfo" : { "Light" : 1 } } ] })";
+    writeBytes(path, stored);
+    ASSERT_TRUE(user.own(folder.file("")));
+    ASSERT_TRUE(user.own(path));
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    ASSERT_EQ(::chmod(folder.file("keyboard.Json").c_str(), 0644), 0);
+
+    EXPECT_EQ(user.run([&] {
+        CKeyboardProfiledata profile;
+        profile.setDefaultProfilePath(folder.file("keyboard.Json"));
+        profile.setProfilePath(path);
+        profile.load(path);
+        profile.setLightInfo(LightInfo{.light = 2});
+        profile.save();
+        const bool reported = takeStoredFileProblems() == std::vector<StoredFileProblem>{{path, StoredFileFault::NoPermission}};
+        return profile.lightInfo().light == 2 && reported ? 0 : 1;
+    }), 0);
+    ::chmod(path.c_str(), 0644);
+    EXPECT_EQ(readBytes(path), stored);
+}
+
+// A profile kept elsewhere behind a link stays there: the link stays and the target keeps its mode.
+TEST_F(KeyboardProfiledataTest, LinkedProfileIsSavedThroughTheLink)
+{
+    std::filesystem::create_directory(folder.file("synced"));
+    writeBytes(folder.file("synced/p.Json"), R"({ "profilename" : "Work", "Device" : [ { "LightInfo" : { "Light" : 1 } } ] })");
+    ASSERT_EQ(::chmod(folder.file("synced/p.Json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("synced/p.Json", folder.file("p.Json"));
+
+    document.load(folder.file("p.Json"));
+    document.setLightInfo(LightInfo{.light = 3});
+    document.save();
+
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("p.Json")));
+    const Json::Value saved = readjsonFile(folder.file("synced/p.Json"));
+    EXPECT_EQ(saved["Device"][0]["LightInfo"]["Light"].asInt(), 3);
+    EXPECT_EQ(saved["profilename"].asString(), "Work");
+    struct stat status {};
+    ASSERT_EQ(::stat(folder.file("synced/p.Json").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
 TEST_F(KeyboardProfiledataTest, WithoutAnyFileEverySettingReadsZero)
@@ -146,6 +284,30 @@ TEST_F(KeyboardProfiledataTest, SaveReplacesOnlyTheDeviceSectionAfterARename)
     document.save();
     EXPECT_EQ(profileFile()["profilename"].asString(), "Renamed");
     EXPECT_EQ(profileFile()["Device"][0], readjsonFile(folder.file("keyboard.Json"))["Device"][0]);
+}
+
+// The document keeps what it last read or wrote of the profile, and reads the file again once
+// anyone else has changed it, in place or by replacing it.
+TEST_F(KeyboardProfiledataTest, ProfileChangedByAnotherProgramIsReadAgain)
+{
+    document.load(folder.file("p.Json"));
+    document.setLightInfo(LightInfo{.light = 2});
+    document.save();
+    EXPECT_EQ(document.load(folder.file("p.Json"))["LightInfo"]["Light"].asInt(), 2);
+
+    Json::Value edited = profileFile();
+    edited["profilename"] = "Edited in place";
+    edited["Device"][0]["LightInfo"]["Light"] = 7;
+    writeBytes(folder.file("p.Json"), Json::StyledWriter().write(edited));
+    EXPECT_EQ(document.load(folder.file("p.Json"))["LightInfo"]["Light"].asInt(), 7);
+
+    edited["profilename"] = "Replaced";
+    writejsonFile(folder.file("p.Json"), edited);
+    document.setLightInfo(LightInfo{.light = 3});
+    document.save();
+    EXPECT_EQ(profileFile()["profilename"].asString(), "Replaced");
+    EXPECT_EQ(profileFile()["Device"][0]["LightInfo"]["Light"].asInt(), 3);
+    EXPECT_EQ(document.load(folder.file("p.Json"))["LightInfo"]["Light"].asInt(), 3);
 }
 
 TEST_F(KeyboardProfiledataTest, LoadingTheDefaultFileLeavesTheProfileUntilSave)
@@ -391,6 +553,26 @@ TEST_F(LightEffectTest, StepsOfTheSelectedEffectAreRead)
     EXPECT_TRUE(document.lightEffectList().empty()) << "first.light does not exist";
     document.setLightInfo(LightInfo{.selectItem = 9});
     EXPECT_TRUE(document.lightEffectList().empty()) << "no such library entry";
+}
+
+// The light library names effect files relative to the working directory; an id that would lead
+// out of it names no file at all.
+TEST_F(LightEffectTest, EffectIdsThatLeadElsewhereOpenNothing)
+{
+    std::filesystem::create_directory(folder.file("effects"));
+    ASSERT_EQ(::chdir(folder.file("effects").c_str()), 0);
+    const std::string effect = R"({ "LEDEffectList" : [ { "LEDREGMode" : 5 } ] })";
+    writeBytes(folder.file("outside.light"), effect);
+    writeBytes(folder.file("effects/inside.light"), effect);
+    for (const char* guid : {"inside", "../outside", "/tmp/../outside", ".hidden"}) {
+        SCOPED_TRACE(guid);
+        Json::Value library;
+        library["LightInfo"][0][0]["Guid"] = guid;
+        writejsonFile(folder.file("zelmo_light.config"), library);
+        document.loadLightConfig(folder.file("zelmo_light.config"));
+        document.setLightInfo(LightInfo{.selectItem = 0});
+        EXPECT_EQ(document.lightEffectList().size(), std::string(guid) == "inside" ? 1u : 0u);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 #include "profiles/json_file.h"
 #include "profiles/profile_list.h"
+#include "platform/stored_file_problems.h"
 #include "temporary_folder.h"
+#include "unprivileged_user.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace norvane {
 namespace {
@@ -252,6 +258,19 @@ TEST_F(ProfileListTest, RenameRefusesBlankAndTakenNames)
     }
 }
 
+// Names in any script are stored as their UTF-8 characters, not as "\u" escapes.
+TEST_F(ProfileListTest, NamesAreStoredAsUtf8Characters)
+{
+    storeProfiles({{"Game", kIdA}}, 0);
+    list.initList();
+    ASSERT_EQ(list.renameProfile("配置"), ProfileRenameResult::Renamed);
+    for (const std::string& path : {listPath(), profilePath(kIdA)}) {
+        const std::string bytes = readBytes(path);
+        EXPECT_NE(bytes.find("\"profilename\" : \"配置\""), std::string::npos) << bytes;
+        EXPECT_EQ(bytes.find("\\u"), std::string::npos) << bytes;
+    }
+}
+
 TEST_F(ProfileListTest, RenameLeavesAnUnreadableProfileFileAlone)
 {
     storeProfiles({{"Game", kIdA}}, 0);
@@ -352,17 +371,18 @@ TEST_F(ProfileListTest, ResetOfAHeadsetKeepsItsOwnEqualiserPresets)
 // each under the name stored in it; the profile files stay byte for byte as they were.
 TEST_F(ProfileListTest, DamagedListIsRebuiltFromTheProfileFiles)
 {
-    const std::string huge = "{ \"profilelist\" : [" + std::string(17 * 1024 * 1024, ' ') + "] }";
-    const char* damaged[] = {
-        "",
-        "{ \"profilelist\" : [ { \"profilename\" : \"a\", \"profileUUID\" : \"20",
-        "[]",
-        "{ \"profilelist\" : {}, \"profileselect\" : 0 }",
-        "{ \"profilelist\" : [], \"profileselect\" : 0 }",
-        "{ \"profilelist\" : [ 1, null, \"x\", { \"profileUUID\" : 7 } ] }",
-        huge.c_str(),
+    const struct {
+        const char* content;
+        bool keptAside;  // a text that does not parse as an object is kept before it is rebuilt
+    } damaged[] = {
+        {"", false},
+        {"{ \"profilelist\" : [ { \"profilename\" : \"a\", \"profileUUID\" : \"20", true},
+        {"[]", true},
+        {"{ \"profilelist\" : {}, \"profileselect\" : 0 }", false},
+        {"{ \"profilelist\" : [], \"profileselect\" : 0 }", false},
+        {"{ \"profilelist\" : [ 1, null, \"x\", { \"profileUUID\" : 7 } ] }", false},
     };
-    for (const char* content : damaged) {
+    for (const auto& [content, keptAside] : damaged) {
         TemporaryFolder folder;
         writejsonFile(folder.file(std::string(kIdB) + ".Json"), document("work", kIdB, 1));
         writejsonFile(folder.file(std::string(kIdA) + ".Json"), document("Game", kIdA, 2));
@@ -387,8 +407,107 @@ TEST_F(ProfileListTest, DamagedListIsRebuiltFromTheProfileFiles)
         EXPECT_EQ(recovered.currentIndex(), 0) << shown;
         EXPECT_EQ(readBytes(folder.file(std::string(kIdA) + ".Json")), before) << shown;
         EXPECT_EQ(readjsonFile(folder.file("ProfileList.ini"))["profilelist"].size(), 4u) << shown;
-        EXPECT_EQ(folder.names().size(), 7u) << shown;
+        const std::vector<std::string> names = folder.names();
+        const auto copy = std::find_if(names.begin(), names.end(),
+                                       [](const std::string& name) { return name.starts_with("ProfileList.ini.damaged-"); });
+        ASSERT_EQ(copy != names.end(), keptAside) << shown;
+        if (keptAside) {
+            EXPECT_EQ(readBytes(folder.file(*copy)), content);
+        }
+        EXPECT_EQ(names.size(), keptAside ? 8u : 7u) << shown;
     }
+}
+
+// A list file that exists but cannot be read may name profiles the program cannot see: it is never
+// replaced. The program runs on the profile files it finds (an unreadable one among them stays
+// listed), keeps its selection in memory only and refuses changes that need the list written.
+TEST_F(ProfileListTest, UnreadableListIsNeverWrittenAndRefusesChanges)
+{
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"larger than any list", [](const std::string& path) {
+             writeBytes(path, "{ \"profilelist\" : [] }");
+             ASSERT_EQ(::truncate(path.c_str(), 17 * 1024 * 1024), 0);
+         }},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"a link to an endless device", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+    };
+    takeStoredFileProblems();
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        TemporaryFolder folder;
+        writejsonFile(folder.file(std::string(kIdA) + ".Json"), document("Game", kIdA, 2));
+        writejsonFile(folder.file(std::string(kIdB) + ".Json"), document("Work", kIdB, 3));
+        writeBytes(folder.file(std::string(kIdC) + ".Json"), "{}");
+        ASSERT_EQ(::truncate(folder.file(std::string(kIdC) + ".Json").c_str(), 17 * 1024 * 1024), 0);
+        item.make(folder.file("ProfileList.ini"));
+        struct stat before {};
+        ASSERT_EQ(::lstat(folder.file("ProfileList.ini").c_str(), &before), 0);
+        const std::vector<std::string> namesBefore = folder.names();
+
+        ProfileList unreadable;
+        unreadable.setPaths(folder.file(""), defaults.file("keyboard.Json"));
+        unreadable.initList();
+        EXPECT_EQ(unreadable.entries(),
+                  (std::vector<ProfileListEntry>{{"Game", kIdA}, {"Work", kIdB}, {"profile1", kIdC}}));
+        EXPECT_TRUE(unreadable.selectProfile(1));
+        EXPECT_EQ(unreadable.currentProfileId(), kIdB);
+        EXPECT_FALSE(unreadable.addProfile());
+        EXPECT_FALSE(unreadable.copyProfile());
+        EXPECT_FALSE(unreadable.deleteProfile());
+
+        struct stat after {};
+        ASSERT_EQ(::lstat(folder.file("ProfileList.ini").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(folder.names(), namesBefore);
+        const std::vector<StoredFileProblem> problems = takeStoredFileProblems();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].path, folder.file("ProfileList.ini"));
+    }
+}
+
+TEST_F(ProfileListTest, ListTheUserMayNotReadIsLeftByteForByte)
+{
+    const test::UnprivilegedUser user;
+    if (!user.available()) GTEST_SKIP() << "no unprivileged user to run as";
+    storeProfiles({{"Game", kIdA}, {"Work", kIdB}}, 1);
+    const std::string before = readBytes(listPath());
+    for (const std::string& name : data.names()) ASSERT_TRUE(user.own(data.file(name)));
+    ASSERT_TRUE(user.own(data.file("")));
+    ASSERT_EQ(::chmod(listPath().c_str(), 0), 0);
+    ASSERT_EQ(::chmod(defaults.file("").c_str(), 0755), 0);
+
+    EXPECT_EQ(user.run([&] {
+        ProfileList unreadable;
+        unreadable.setPaths(data.file(""), defaults.file("keyboard.Json"));
+        unreadable.initList();
+        unreadable.selectProfile(0);
+        const bool refused = !unreadable.addProfile() && unreadable.profileCount() == 2;
+        return refused && takeStoredFileProblems() == std::vector<StoredFileProblem>{{listPath(), StoredFileFault::NoPermission}}
+                   ? 0
+                   : 1;
+    }), 0);
+    ::chmod(listPath().c_str(), 0644);
+    EXPECT_EQ(readBytes(listPath()), before);
+    EXPECT_EQ(data.names().size(), 3u);
+}
+
+// A profile file that cannot be read is neither reset nor copied: both would lose what it holds.
+TEST_F(ProfileListTest, ResetAndCopyLeaveAnUnreadableProfileAlone)
+{
+    storeProfiles({{"Game", kIdA}}, 0);
+    list.initList();
+    ASSERT_EQ(::truncate(profilePath(kIdA).c_str(), 17 * 1024 * 1024), 0);
+
+    EXPECT_FALSE(list.resetProfile());
+    EXPECT_FALSE(list.copyProfile());
+    EXPECT_EQ(list.renameProfile("Other"), ProfileRenameResult::Renamed);
+    EXPECT_EQ(std::filesystem::file_size(profilePath(kIdA)), 17u * 1024 * 1024);
+    EXPECT_EQ(data.names().size(), 2u);
 }
 
 TEST_F(ProfileListTest, EmptyListWithoutProfileFilesStartsAgainWithProfile1)

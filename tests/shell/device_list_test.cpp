@@ -8,6 +8,7 @@
 #include "controls/device_option_ui.h"
 #include "profiles/page/device_profile_ui.h"
 #include "shell/device_pages/device_page_ui.h"
+#include "platform/debug_log.h"
 #include "platform/registered_messages.h"
 #include "platform/window_messenger.h"
 #include "shell/simulation_plug_message.h"
@@ -108,6 +109,31 @@ TEST_F(DeviceListTest, ReceiverShowsTheKeyboardWhileItAnswersAndTheCableTakesOve
     plugAndSynchronise(sim::Link::Wired, sim::Link::Wired);
     EXPECT_EQ(keyboardDevice(), device);
     EXPECT_EQ(window->activeDevice(), device);
+}
+
+// Started with the desktop session, the program stays in the tray while the first pass of its scan
+// finds the keyboard (minimised where there is no tray); a second start brings the window up.
+TEST_F(DeviceListTest, StartInTrayKeepsTheWindowDownThroughTheFirstPass)
+{
+    for (const bool tray : {true, false}) {
+        SCOPED_TRACE(tray ? "with a tray" : "without a tray");
+        simulation = std::make_shared<KeyboardSimulation>(SimulatedLinks{true, false});
+        DebugLogCapture log;
+        makeWindow(KeyboardSimulation::deviceAccess(simulation), tray);
+        window->startInTray();
+        ASSERT_TRUE(window->create().ok());
+        ASSERT_TRUE(test::processEventsUntil([&] { return log.contains("main window started in the tray"); }));
+        EXPECT_TRUE(log.contains("添加一个键盘设备"));
+        EXPECT_FALSE(log.contains("main window restored"));
+        EXPECT_EQ(window->isVisible(), !tray);
+        EXPECT_EQ(window->isMinimized(), !tray);
+
+        window->sendMessage(static_cast<int>(window->messages().instance), 0, 1);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_TRUE(log.contains("main window restored"));
+        window.reset();
+    }
 }
 
 TEST_F(DeviceListTest, RemovingTheSelectedDeviceSelectsTheOther)
@@ -236,9 +262,15 @@ TEST_F(DeviceListTest, PlugCommandsReachOnlyAProgramThatSimulates)
     EXPECT_EQ(sendPlug(kSimulatedPlug, kSimulatedCable), kSimulatedPlugDone);
     EXPECT_TRUE(keyboard().isPlugged(sim::Link::Wired));
     EXPECT_TRUE(test::processEventsUntil([&] { return connectedItems() == 1; }));
+    // The profile key and event reports; a profile the keyboard lacks is refused.
+    EXPECT_EQ(sendPlug(kSimulatedOnboardProfile, 2), kSimulatedPlugDone);
+    EXPECT_EQ(keyboard().withMemory([](sim::KeyboardMemory& memory) { return memory.settings[0]; }), 2);
+    EXPECT_EQ(sendPlug(kSimulatedOnboardProfile, 4), kSimulatedPlugRefused);
+    EXPECT_EQ(sendPlug(kSimulatedEvent, 0x0401), kSimulatedPlugDone);
     EXPECT_EQ(sendPlug(kSimulatedUnplug, kSimulatedCable), kSimulatedPlugDone);
     EXPECT_TRUE(test::processEventsUntil([&] { return connectedItems() == 0; }));
-    EXPECT_EQ(sendPlug(2, kSimulatedCable), kSimulatedPlugRefused);
+    EXPECT_EQ(sendPlug(kSimulatedEvent, 0x0401), kSimulatedPlugRefused) << "nothing plugged in carries it";
+    EXPECT_EQ(sendPlug(9, kSimulatedCable), kSimulatedPlugRefused);
     EXPECT_EQ(sendPlug(kSimulatedPlug, 2), kSimulatedPlugRefused);
     EXPECT_FALSE(keyboard().isPlugged(sim::Link::Wired));
     window.reset();

@@ -192,13 +192,20 @@ protected:
         ui::Window::setGlobalDpi(96);
     }
 
-    // Opens the window and waits for the end of its device scan's first pass, which shows it.
-    void openWindow(DeviceAccess access)
+    // The window over these devices, not created yet.
+    void makeWindow(DeviceAccess access, bool trayAvailable = true)
     {
         access.folders = DeviceFolders{data.path() + "/", programFolder()};
         window = std::make_unique<CMainWnd>(
             LanguageSettings(programFolder() + "DefaultData/Language.config", SettingsFile(settings.file("settings.json"))),
-            CMainWnd::Desktop{[] { return QRect(0, 0, 1366, 768); }, [] { return true; }}, std::move(access));
+            CMainWnd::Desktop{[] { return QRect(0, 0, 1366, 768); }, [trayAvailable] { return trayAvailable; }},
+            std::move(access));
+    }
+
+    // Opens the window and waits for the end of its device scan's first pass, which shows it.
+    void openWindow(DeviceAccess access)
+    {
+        makeWindow(std::move(access));
         ASSERT_TRUE(window->create().ok());
         ASSERT_TRUE(processEventsUntil([&] { return window->isVisible(); }));
     }

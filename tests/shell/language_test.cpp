@@ -37,6 +37,27 @@ TEST(LanguageSettingsTest, SavedIndexIsThePositionOfTheStoredIdOrZero)
     }
 }
 
+// An id that no stored choice can hold reads as 0 instead of stopping the program; its language
+// keeps its place in the list.
+TEST(LanguageSettingsTest, IdsBeyondAnyStoredValueReadAsZero)
+{
+    test::ScratchFolder folder;
+    std::ofstream(folder.file("Language.config")) << R"({ "Language" : [
+        { "Language_ID" : 18446744073709551615, "Language_name" : "Huge" },
+        { "Language_ID" : 2.5, "Language_name" : "Fraction" },
+        { "Language_ID" : 2052, "Language_name" : "Chinese" } ] })";
+    const SettingsFile settings(folder.file("settings.json"));
+    ASSERT_TRUE(settings.writeNumber("LANGUAGE", 2052));
+    const LanguageSettings languages(folder.file("Language.config"), settings);
+
+    const std::vector<LanguageEntry> entries = languages.languages();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].id, 0);
+    EXPECT_EQ(entries[0].name, QStringLiteral("Huge"));
+    EXPECT_EQ(entries[1].id, 0);
+    EXPECT_EQ(languages.savedLanguageIndex(), 2);
+}
+
 TEST(LanguageSettingsTest, SavingCreatesTheMissingSettingsFileAndLogs)
 {
     test::ScratchFolder folder;

@@ -2,8 +2,10 @@
 
 #include "fixture_skin_test.h"
 #include "message_box_answers.h"
+#include "notice_collector.h"
 #include "platform/debug_log.h"
 #include "platform/message_endpoint.h"
+#include "platform/stored_file_problems.h"
 #include "shell/about_wnd.h"
 #include "ui/button.h"
 #include "ui/popup_menu.h"
@@ -14,7 +16,9 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace norvane {
@@ -215,6 +219,27 @@ TEST_F(MainWndTest, KeyCaptureWhereOnlyThisWindowIsSeenIsExplainedOnce)
     test::processEventsUntil([] { return false; }, 200);
     window->sendMessage(WM_KEY_CAPTURE_MSG, 0);
     EXPECT_EQ(boxes.shownTexts, std::vector<QString>{QString::fromLatin1(kFocusedWindowCaptureTextKey)});
+}
+
+// A file of the user's that the program cannot read is told once, naming the file and why, however
+// often it is met; a later one, reported from any thread, is told as it comes.
+TEST_F(MainWndTest, UnreadableUserFilesAreToldOnceEach)
+{
+    const std::string unreadable = settings.file("settings.json");
+    std::filesystem::create_directory(unreadable);
+    const test::NoticeCollector notices;
+    auto window = openMainWindow();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !notices.texts().empty(); }));
+    EXPECT_EQ(notices.texts(), std::vector<QString>{QStringLiteral("Cannot read %1 (not a regular file)").arg(QString::fromStdString(unreadable))});
+    EXPECT_TRUE(std::filesystem::is_directory(unreadable));
+
+    window->applyLanguage(1);
+    window->applyLanguage(0);
+    std::thread([] { reportStoredFileProblem("/elsewhere/p.Json", StoredFileFault::TooBig); }).join();
+    ASSERT_TRUE(test::processEventsUntil([&] { return notices.texts().size() == 2; }));
+    EXPECT_EQ(notices.texts()[1], QStringLiteral("Cannot read /elsewhere/p.Json (too big)"));
+    test::processEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(notices.texts().size(), 2u) << "the settings file, read again, is not told again";
 }
 
 }  // namespace

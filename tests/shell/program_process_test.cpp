@@ -2,16 +2,27 @@
 #include "shell_test_support.h"
 
 #include "platform/endpoint_socket.h"
+#include "platform/atomic_file.h"
+#include "platform/registered_messages.h"
+#include "platform/stored_json.h"
 #include "platform/window_messenger.h"
 #include "shell/simulation_plug_message.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <unistd.h>
 #include <vector>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <random>
+#include <sys/stat.h>
+#include <thread>
 
 namespace norvane {
 namespace {
@@ -22,6 +33,26 @@ QProcessEnvironment programEnvironment()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("NORVANE_DEBUG"), QStringLiteral("1"));
     return environment;
+}
+
+// The program's environment with settings and data folders of its own (the runtime folder, where
+// this test finds the program's window, stays this process's).
+QProcessEnvironment privateEnvironment(const test::ScratchFolder& folder)
+{
+    QProcessEnvironment environment = programEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(folder.file("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(folder.file("data")));
+    return environment;
+}
+
+// Ends a running program with SIGTERM; true when it ended on its own with status 0 in time.
+bool endsOnTerminate(QProcess& process, QByteArray& output)
+{
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    const bool ended = process.state() == QProcess::NotRunning || process.waitForFinished(10000);
+    output += process.readAllStandardError();
+    if (!ended) process.kill();
+    return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 // Reads the process's standard error until a line holds the text; everything read so far.
@@ -205,6 +236,160 @@ TEST(ProgramProcessTest, MalformedMainSkinEndsWithAnErrorNamingFileAndLine)
     EXPECT_EQ(process.exitCode(), 1);
     const QByteArray errors = process.readAllStandardError();
     EXPECT_TRUE(errors.contains("skin error: main.xml:4: unknown control class 'NoSuchControl'")) << errors.toStdString();
+}
+
+// Whatever the user's settings file or the program's language list holds, the program starts
+// (within a generous bound that only proves it does not hang or grow without end), leaves a file
+// it cannot read as it is, and ends on SIGTERM.
+TEST(ProgramProcessTest, StartsAndEndsWhateverTheStoredSettingsAre)
+{
+    const struct {
+        const char* what;
+        std::function<void(const std::string& settings, const std::string& languages)> prepare;
+        std::function<void(const std::string& settings)> check;
+        const char* logged;
+    } cases[] = {
+        {"settings of 2000 nested arrays",
+         [](const std::string& settings, const std::string&) {
+             std::ofstream(settings) << std::string(2000, '[') << std::string(2000, ']');
+         },
+         [](const std::string& settings) {
+             EXPECT_EQ(readStoredJson(settings).state, StoredFileState::Read) << "rebuilt";
+             bool kept = false;
+             for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(settings).parent_path())) {
+                 kept = kept || entry.path().filename().string().starts_with("settings.json.damaged-");
+             }
+             EXPECT_TRUE(kept);
+         },
+         "is damaged (nested too deeply)"},
+        {"settings a link to /dev/zero",
+         [](const std::string& settings, const std::string&) { std::filesystem::create_symlink("/dev/zero", settings); },
+         [](const std::string& settings) { EXPECT_TRUE(std::filesystem::is_symlink(settings)); },
+         "cannot be read (not a regular file)"},
+        {"settings a FIFO",
+         [](const std::string& settings, const std::string&) { ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0); },
+         [](const std::string& settings) { EXPECT_TRUE(std::filesystem::is_fifo(settings)); },
+         "cannot be read (not a regular file)"},
+        {"a language id beyond any stored value",
+         [](const std::string&, const std::string& languages) {
+             std::ofstream(languages) << R"({ "Language" : [ { "Language_ID" : 18446744073709551615,
+                 "Language_file" : "lan_en.xml", "Language_name" : "English", "Language_text" : "language_english_text" } ] })";
+         },
+         [](const std::string&) {},
+         "main window restored"},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        test::ScratchFolder folder;
+        const std::string program = installWithoutFonts(folder);
+        const std::string settings = folder.file("config/Norvane RT-C350/settings.json");
+        std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
+        item.prepare(settings, folder.file("DefaultData/Language.config"));
+
+        QProcess running;
+        running.setProcessEnvironment(privateEnvironment(folder));
+        running.start(QString::fromStdString(program), {});
+        QByteArray output;
+        EXPECT_TRUE(waitForOutput(running, output, "main window restored")) << output.toStdString();
+        EXPECT_TRUE(endsOnTerminate(running, output)) << output.toStdString();
+        EXPECT_TRUE(output.contains(item.logged)) << output.toStdString();
+        item.check(settings);
+    }
+}
+
+// Every data file of the program, beside the temporary files of its writes.
+std::vector<std::filesystem::path> dataFiles(const std::string& folder)
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file()) files.push_back(it->path());
+    }
+    return files;
+}
+
+// Temporary files whose writer is not the running program.
+std::vector<std::string> staleTemporaries(const std::string& folder, qint64 runningPid)
+{
+    std::vector<std::string> stale;
+    const std::string own = ".tmp-" + std::to_string(runningPid) + "-";
+    for (const std::filesystem::path& file : dataFiles(folder)) {
+        const std::string name = file.filename().string();
+        if (isAtomicWriteTemporary(name) && name.find(own) == std::string::npos) stale.push_back(file.string());
+    }
+    return stale;
+}
+
+// Presses the simulated keyboard's profile key back and forth and asks the program to synchronise
+// each time; every synchronisation finds other settings and saves the profile.
+class ProfileSaveDriver {
+public:
+    ProfileSaveDriver()
+        : thread_([this] {
+              const uint32_t message = registerWindowMessage(kSimulatedPlugMessageName);
+              for (uint64_t profile = 1; !stop_.load(); profile ^= 1) {
+                  const WindowHandle window = findWindow(std::string(kMainWindowClassName), std::string(kMainWindowTitle));
+                  sendMessage(window, WindowMessage{message, kSimulatedOnboardProfile, static_cast<int64_t>(profile), {}}, 1000);
+                  sendMessage(window, WindowMessage{message, kSimulatedEvent, 0x0401, {}}, 1000);
+                  // The program synchronises 50 ms after the last request.
+                  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+              }
+          })
+    {
+    }
+    ~ProfileSaveDriver()
+    {
+        stop_.store(true);
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// The program is killed at random moments while it saves profiles over and over. After each kill
+// every data file is whole; the temporary files a killed save leaves are removed at the next start.
+TEST(ProgramProcessTest, KillsDuringProfileSavesLeaveWholeFilesAndNoTemporaries)
+{
+    test::ScratchFolder folder;
+    const std::string data = folder.file("data");
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> killDelayMs(0, 900);
+    int temporariesLeft = 0;
+    for (int kill = 0; kill <= 50; ++kill) {
+        SCOPED_TRACE(kill);
+        QProcess running;
+        running.setProcessEnvironment(privateEnvironment(folder));
+        running.start(QString::fromLatin1(NORVANE_PROGRAM), {QStringLiteral("--simulate")});
+        QByteArray output;
+        ASSERT_TRUE(waitForOutput(running, output, "main window restored")) << output.toStdString();
+        EXPECT_EQ(staleTemporaries(data, running.processId()), std::vector<std::string>{}) << "removed at start";
+        if (kill == 50) {
+            EXPECT_TRUE(endsOnTerminate(running, output)) << output.toStdString();
+            break;
+        }
+        {
+            const ProfileSaveDriver driver;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300 + killDelayMs(random)));
+            ::kill(static_cast<pid_t>(running.processId()), SIGKILL);
+            running.waitForFinished(10000);
+        }
+        for (const std::filesystem::path& file : dataFiles(data)) {
+            if (isAtomicWriteTemporary(file.filename().string())) {
+                ++temporariesLeft;
+                continue;
+            }
+            const StoredJson stored = readStoredJson(file.string());
+            EXPECT_EQ(stored.state, StoredFileState::Read) << file << ": " << describeStoredFileFault(stored.fault);
+        }
+    }
+    for (const std::filesystem::path& file : dataFiles(data)) {
+        EXPECT_FALSE(isAtomicWriteTemporary(file.filename().string())) << file;
+        EXPECT_EQ(file.filename().string().find(".damaged-"), std::string::npos) << file;
+    }
+    EXPECT_GE(dataFiles(data).size(), 2u) << "the list and a profile";
+    std::cout << "temporary files left by the 50 kills: " << temporariesLeft << "\n";
 }
 
 }  // namespace

@@ -78,7 +78,10 @@ TEST_F(ShippedSkinsTest, EveryListedLanguageLoadsWithTheTextsTheProgramResolves)
         ui::LanguageManager& manager = ui::LanguageManager::instance();
         const ui::SkinResult result = manager.load(file);
         ASSERT_TRUE(result.ok()) << result.describe().toStdString();
-        for (const char* key : {"software_rev_text", "控制灯光", "不控制灯光"}) EXPECT_TRUE(manager.hasKey(QString::fromUtf8(key))) << key;
+        for (const char* key : {"software_rev_text", "控制灯光", "不控制灯光", "stored_file_unreadable_text", "stored_file_reason_permission",
+                                "stored_file_reason_not_file", "stored_file_reason_too_big", "stored_file_reason_io"}) {
+            EXPECT_TRUE(manager.hasKey(QString::fromUtf8(key))) << key;
+        }
         for (const LanguageEntry& entry : entries) EXPECT_TRUE(manager.hasKey(entry.listText)) << entry.listText.toStdString();
     }
     ui::LanguageManager::instance().clear();

@@ -102,6 +102,12 @@ run 2 --simulate
 expect "$err" "no command given"
 run 2 --json apply profile.Json
 expect "$err" "--json is for info, keys, profiles and light list"
+run 2 sim profile 4
+expect "$err" "sim profile needs an onboard profile 0 to 3"
+run 2 sim event 0x10000
+expect "$err" "sim event needs a 16-bit event code such as 0x0401"
+run 2 sim press
+expect "$err" "sim needs plug, unplug, profile or event"
 
 if ((failures)); then
   echo "$failures check(s) failed"

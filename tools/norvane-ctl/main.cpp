@@ -1,7 +1,7 @@
 // norvane-ctl: the keyboard from the command line, on the hardware or on the simulated keyboard:
-// its interfaces and tables, key functions, profiles, lighting and macros; and the plugs of the
-// simulated keyboard of a program run with --simulate. While the program runs, the commands that
-// use the keyboard or its files go through the program.
+// its interfaces and tables, key functions, profiles, lighting and macros; and the plugs, profile
+// key and event reports of the simulated keyboard of a program run with --simulate. While the
+// program runs, the commands that use the keyboard or its files go through the program.
 
 #include <cstdio>
 #include <filesystem>
@@ -37,9 +37,11 @@ std::unique_ptr<HidBackend> makeBackend(Simulation simulation)
 commands::CommandOutput run(commands::KeyboardCommand& command)
 {
     commands::CommandOutput output;
-    if (command.kind == CommandKind::SimulatedPlug) {
-        ctl::runSimulatedPlug(command.plug, command.receiver, output);
-        return output;
+    switch (command.kind) {
+    case CommandKind::SimulatedPlug: ctl::runSimulatedPlug(command.plug, command.receiver, output); return output;
+    case CommandKind::SimulatedProfile: ctl::runSimulatedProfileSwitch(command.value, output); return output;
+    case CommandKind::SimulatedEvent: ctl::runSimulatedEvent(command.value, output); return output;
+    default: break;
     }
     if (command.kind != CommandKind::List && ctl::programRuns()) {
         std::error_code error;

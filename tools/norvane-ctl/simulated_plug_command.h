@@ -4,8 +4,14 @@
 
 namespace norvane::ctl {
 
-// Plugs the cable (or the receiver) of the simulated keyboard in or out of the program running
-// with --simulate, through its main window's endpoint. Fails when no such program runs.
+// Commands to the simulated keyboard of the program running with --simulate, through its main
+// window's endpoint. Each fails when no such program runs.
+
+// Plugs the cable (or the receiver) in or out.
 void runSimulatedPlug(bool plug, bool receiver, commands::CommandOutput& output);
+// Presses the keyboard's profile key: the onboard profile 0..3 becomes active.
+void runSimulatedProfileSwitch(unsigned profile, commands::CommandOutput& output);
+// Has the keyboard send an event report with this code.
+void runSimulatedEvent(unsigned code, commands::CommandOutput& output);
 
 }  // namespace norvane::ctl

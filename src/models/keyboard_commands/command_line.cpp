@@ -2,33 +2,36 @@
 
 #include "models/keyboard_commands/key_names.h"
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
 namespace norvane::commands {
 namespace {
 
+// One line per command word, the word followed by two blanks: the manual page and the shell
+// completion are checked against these words.
 constexpr std::string_view kGeneralUsage =
     "Usage: norvane-ctl [--simulate[=wired|receiver|both]] [trace] COMMAND [--json]\n"
+    "       norvane-ctl keys [set KEY FUNCTION | reset [KEY]]\n"
+    "       norvane-ctl profiles [select NAME] | apply PROFILE.Json\n"
+    "       norvane-ctl light list | light MODE [--brightness 0-4] [--speed 0-4] [--colour RRGGBB]\n"
+    "                                          [--direction left|right]\n"
+    "       norvane-ctl macros [list | export NAME FILE | import FILE]\n"
+    "       norvane-ctl sim plug|unplug wired|receiver | sim profile 0..3 | sim event CODE\n"
     "Commands:\n"
-    "  list                      the supported HID interfaces present: slot, kind, role, link, path\n"
-    "  info                      the keyboard's information block, settings block, key table and LED table\n"
-    "  keys                      every key's function\n"
-    "  keys set KEY FUNCTION     gives a key another function: keys set CapsLock LeftCtrl\n"
-    "  keys reset [KEY]          gives every key, or one, its factory function again\n"
-    "  profiles                  the stored profiles; * marks the selected one\n"
-    "  profiles select NAME      switches to a stored profile\n"
-    "  apply PROFILE.Json        adds a profile file to the profiles and switches to it\n"
-    "  light list                the light modes\n"
-    "  light MODE [OPTIONS]      chooses a light mode: --brightness 0-4, --speed 0-4,\n"
-    "                            --colour RRGGBB, --direction left|right\n"
-    "  macros list               the macros\n"
-    "  macros export NAME FILE   writes a macro's file to FILE\n"
-    "  macros import FILE        adds a macro file to the macros\n"
-    "  trace COMMAND ...         runs the command and shows its exchanges with the keyboard\n"
-    "                            (命令/返回 lines) on standard error\n"
-    "  sim plug|unplug wired|receiver\n"
-    "                            plugs the simulated cable or receiver of a program run with --simulate\n"
+    "  list      the supported HID interfaces present: slot, kind, role, link, path\n"
+    "  info      the keyboard's information block, settings block, key table and LED table\n"
+    "  keys      every key's function; keys set gives a key another function (keys set CapsLock\n"
+    "            LeftCtrl), keys reset gives every key, or one, its factory function again\n"
+    "  profiles  the stored profiles, * marking the selected one; profiles select switches to one\n"
+    "  apply     adds a profile file to the profiles and switches to it\n"
+    "  light     light list shows the light modes, light MODE chooses one\n"
+    "  macros    the macros: lists them, writes a macro's file elsewhere, adds a macro file\n"
+    "  trace     runs the command after it and shows its exchanges with the keyboard (命令/返回\n"
+    "            lines) on standard error\n"
+    "  sim       plugs the simulated cable or receiver of a program run with --simulate in or out,\n"
+    "            presses its profile key, or has it send an event report (CODE as 0x0401 or 1025)\n"
     "Options:\n"
     "  --simulate  use the simulated keyboard instead of the hardware; it is plugged in by cable,\n"
     "              through its receiver, or both (the default)\n"
@@ -87,7 +90,9 @@ constexpr std::string_view kListUsage =
 
 constexpr std::string_view kSimUsage =
     "Usage: norvane-ctl sim plug|unplug wired|receiver\n"
-    "Plugs the simulated cable or receiver of the program run with --simulate in or out.\n";
+    "       norvane-ctl sim profile 0..3 | sim event CODE\n"
+    "Plugs the simulated cable or receiver of the program run with --simulate in or out, presses its\n"
+    "profile key, or has it send an event report (CODE as 0x0401 or 1025).\n";
 
 constexpr std::string_view kTraceUsage =
     "Usage: norvane-ctl trace COMMAND ...\n"
@@ -101,6 +106,53 @@ bool isCommandWord(std::string_view word)
     for (const std::string_view known : kCommandWords) {
         if (word == known) return true;
     }
+    return false;
+}
+
+// A whole number up to limit, written in decimal or with 0x in hexadecimal.
+bool parseNumber(std::string_view text, unsigned limit, unsigned& value)
+{
+    int base = 10;
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size() && value <= limit;
+}
+
+// The words after "sim".
+bool takeSimulatedCommand(const std::vector<std::string>& rest, KeyboardCommand& command, std::string& error)
+{
+    const std::string action = rest.empty() ? std::string() : rest[0];
+    const std::string operand = rest.size() > 1 ? rest[1] : std::string();
+    if (rest.size() > 2) {
+        error = "sim takes two words";
+        return false;
+    }
+    if (action == "plug" || action == "unplug") {
+        if (operand != "wired" && operand != "receiver") {
+            error = "sim plug and unplug need wired or receiver";
+            return false;
+        }
+        command.kind = CommandKind::SimulatedPlug;
+        command.plug = action == "plug";
+        command.receiver = operand == "receiver";
+        return true;
+    }
+    if (action == "profile") {
+        command.kind = CommandKind::SimulatedProfile;
+        if (parseNumber(operand, 3, command.value)) return true;
+        error = "sim profile needs an onboard profile 0 to 3";
+        return false;
+    }
+    if (action == "event") {
+        command.kind = CommandKind::SimulatedEvent;
+        if (parseNumber(operand, 0xFFFF, command.value)) return true;
+        error = "sim event needs a 16-bit event code such as 0x0401";
+        return false;
+    }
+    error = "sim needs plug, unplug, profile or event";
     return false;
 }
 
@@ -185,13 +237,7 @@ bool takeWords(const std::vector<std::string>& words, KeyboardCommand& command, 
         if (!rest.empty()) return fail(word + " takes no arguments");
         command.kind = word == "list" ? CommandKind::List : CommandKind::Info;
     } else if (word == "sim") {
-        const std::string link = rest.size() > 1 ? rest[1] : std::string();
-        if (rest.size() != 2 || (sub != "plug" && sub != "unplug") || (link != "wired" && link != "receiver")) {
-            return fail("sim needs plug or unplug, then wired or receiver");
-        }
-        command.kind = CommandKind::SimulatedPlug;
-        command.plug = sub == "plug";
-        command.receiver = link == "receiver";
+        return takeSimulatedCommand(rest, command, error);
     } else if (word == "keys") {
         if (rest.empty()) {
             command.kind = CommandKind::Keys;
@@ -380,6 +426,8 @@ std::vector<std::string> commandArguments(const KeyboardCommand& command)
     case CommandKind::SimulatedPlug:
         arguments.insert(arguments.end(), {"sim", command.plug ? "plug" : "unplug", command.receiver ? "receiver" : "wired"});
         break;
+    case CommandKind::SimulatedProfile: arguments.insert(arguments.end(), {"sim", "profile", std::to_string(command.value)}); break;
+    case CommandKind::SimulatedEvent: arguments.insert(arguments.end(), {"sim", "event", std::to_string(command.value)}); break;
     case CommandKind::Keys: arguments.emplace_back("keys"); break;
     case CommandKind::KeysSet: arguments.insert(arguments.end(), {"keys", "set"}); break;
     case CommandKind::KeysReset: arguments.insert(arguments.end(), {"keys", "reset"}); break;

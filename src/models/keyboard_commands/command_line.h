@@ -17,6 +17,8 @@ enum class CommandKind {
     List,
     Info,
     SimulatedPlug,
+    SimulatedProfile,
+    SimulatedEvent,
     Keys,
     KeysSet,
     KeysReset,
@@ -58,6 +60,9 @@ struct KeyboardCommand {
     // SimulatedPlug: plug (else unplug) the receiver (else the cable).
     bool plug = false;
     bool receiver = false;
+    // SimulatedProfile: the onboard profile the simulated keyboard's profile key switches to;
+    // SimulatedEvent: the event code it reports.
+    unsigned value = 0;
 };
 
 // Lightness and speed steps of the keyboard's lighting.

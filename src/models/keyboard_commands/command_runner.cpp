@@ -48,7 +48,9 @@ void run(const KeyboardCommand& command, KeyboardHost& host, CommandOutput& outp
     case CommandKind::MacrosImport: return runMacros(command, host, output);
     case CommandKind::Help:
     case CommandKind::List:
-    case CommandKind::SimulatedPlug: break;
+    case CommandKind::SimulatedPlug:
+    case CommandKind::SimulatedProfile:
+    case CommandKind::SimulatedEvent: break;
     }
     output.usage("help, list and sim are not commands of the keyboard");
 }
@@ -57,7 +59,14 @@ void run(const KeyboardCommand& command, KeyboardHost& host, CommandOutput& outp
 
 bool usesKeyboard(const KeyboardCommand& command)
 {
-    return command.kind != CommandKind::Help && command.kind != CommandKind::List && command.kind != CommandKind::SimulatedPlug;
+    switch (command.kind) {
+    case CommandKind::Help:
+    case CommandKind::List:
+    case CommandKind::SimulatedPlug:
+    case CommandKind::SimulatedProfile:
+    case CommandKind::SimulatedEvent: return false;
+    default: return true;
+    }
 }
 
 CommandOutput runKeyboardCommand(const KeyboardCommand& command, KeyboardHost& host)

@@ -91,7 +91,7 @@ run 2 --simulate profiles select Profil1
 expect "$err" "(closest: Profile1)"
 
 run 0 --help
-expect "$out" "keys set KEY FUNCTION"
+expect "$out" "keys [set KEY FUNCTION | reset [KEY]]"
 run 0 keys --help
 expect "$out" "CapsLock"
 
@@ -108,6 +108,13 @@ run 2 sim event 0x10000
 expect "$err" "sim event needs a 16-bit event code such as 0x0401"
 run 2 sim press
 expect "$err" "sim needs plug, unplug, profile or event"
+
+# A profile file the tool cannot read is left as it is, and said so.
+profile=$(ls -d "$XDG_DATA_HOME/Norvane RT-C350/keyboard/"*.Json)
+rm "$profile" && mkdir "$profile"
+run 0 --simulate keys set F1 A
+expect "$err" "norvane-ctl: cannot read $profile (not a regular file); it is left as it is"
+[[ -d $profile ]] || { echo "FAIL: the unreadable profile was replaced"; failures=$((failures + 1)); }
 
 if ((failures)); then
   echo "$failures check(s) failed"

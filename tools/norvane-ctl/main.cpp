@@ -15,6 +15,7 @@
 #include "models/keyboard_commands/command_line.h"
 #include "models/keyboard_commands/command_runner.h"
 #include "models/keyboard_commands/direct_keyboard_host.h"
+#include "platform/stored_file_problems.h"
 #include "program_route.h"
 #include "simulated_plug_command.h"
 #include "sim/simulated_keyboard.h"
@@ -55,7 +56,13 @@ commands::CommandOutput run(commands::KeyboardCommand& command)
         return output;
     }
     commands::DirectKeyboardHost host(*backend, DeviceFolders::fromEnvironment());
-    return commands::runKeyboardCommand(command, host);
+    output = commands::runKeyboardCommand(command, host);
+    // The program tells of the user's files it cannot read in a notice; the tool in a warning.
+    for (const StoredFileProblem& problem : takeStoredFileProblems()) {
+        output.warn("cannot read " + problem.path + " (" + std::string(describeStoredFileFault(problem.fault)) +
+                    "); it is left as it is");
+    }
+    return output;
 }
 
 }  // namespace

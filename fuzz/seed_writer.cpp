@@ -1,9 +1,10 @@
 // Writes the seed inputs of the fuzzers that no shipped file can seed: command replies recorded
 // from the simulated keyboard's firmware, the keyboard's report descriptors with a report, window
-// message frames, and small stored files of each kind.
+// message frames, norvane-ctl's requests, and small stored files of each kind.
 //   fuzz_seed_writer CORPUS_ROOT      writes CORPUS_ROOT/<fuzzer>/seed-*
 
 #include "keyboard_reply_harness.h"
+#include "models/keyboard_commands/ctl_request.h"
 #include "platform/message_frame.h"
 #include "reply_hid_backend.h"
 #include "sim/factory_memory.h"
@@ -85,6 +86,16 @@ int main(int argc, char** argv)
         {FrameKind::Answer, false, {}, 0, 42, 0, {}},
     };
     for (size_t i = 0; i < frames.size(); ++i) writeSeed(root, "message_frame", std::to_string(i), encodeFrame(frames[i]));
+
+    const std::vector<std::vector<std::string>> commandLines = {
+        {"--simulate", "keys", "set", "--", "CapsLock", "Left Ctrl+C"},
+        {"trace", "light", "Static", "--brightness=3", "--colour=102030", "--direction=left"},
+        {"--json", "profiles"},
+        {"macros", "export", "Fire", "/tmp/fire.mac"},
+    };
+    for (size_t i = 0; i < commandLines.size(); ++i) {
+        writeSeed(root, "ctl_request", std::to_string(i), commands::encodeCtlRequest({commands::ctlReplyTitle(1234), commandLines[i]}));
+    }
 
     writeTextSeed(root, "settings_file", "language", "{\n   \"LANGUAGE\" : 2,\n   \"other\" : \"text\"\n}\n");
     writeTextSeed(root, "profile_list", "two",

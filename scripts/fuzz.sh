@@ -13,7 +13,7 @@ build="$root/build-fuzz"
 corpora="$root/fuzz-corpus"
 
 all_fuzzers=(profile_document settings_file language_config skin_document macro_store profile_list
-  message_frame report_descriptor command_reply)
+  message_frame report_descriptor command_reply ctl_request language_texts)
 if (($#)); then
   fuzzers=("$@")
 else
@@ -37,12 +37,13 @@ seed() {
 seed profile_document "$build/bin/DefaultData/keyboard.Json"
 seed language_config "$root/DefaultData/Language.config"
 seed skin_document $(find "$root/skin" -name '*.xml')
+seed language_texts "$root"/skin/lan_*.xml
 "$build/bin/fuzz_seed_writer" "$corpora"
 
 # The largest input each fuzzer makes: room for its largest shipped seed.
 max_len() {
   case $1 in
-    profile_document | skin_document) echo 24000 ;;
+    profile_document | skin_document | language_texts) echo 24000 ;;
     *) echo 8192 ;;
   esac
 }

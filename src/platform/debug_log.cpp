@@ -23,16 +23,19 @@ bool environmentEnabled()
 std::mutex captureMutex;
 std::vector<std::string>* capturedLines = nullptr;
 std::atomic<bool> captureActive{false};
+// The lines of the innermost DebugLogThreadCapture of this thread.
+thread_local std::vector<std::string>* threadLines = nullptr;
 
 }  // namespace
 
 bool debugLogEnabled()
 {
-    return environmentEnabled() || captureActive.load(std::memory_order_relaxed);
+    return environmentEnabled() || captureActive.load(std::memory_order_relaxed) || threadLines != nullptr;
 }
 
 void debugLog(std::string_view line)
 {
+    if (threadLines != nullptr) threadLines->emplace_back(line);
     if (captureActive.load(std::memory_order_relaxed)) {
         std::lock_guard lock(captureMutex);
         if (capturedLines != nullptr) capturedLines->emplace_back(line);
@@ -82,6 +85,16 @@ bool DebugLogCapture::contains(std::string_view line) const
 {
     std::lock_guard lock(captureMutex);
     return std::find(capturedLines->begin(), capturedLines->end(), line) != capturedLines->end();
+}
+
+DebugLogThreadCapture::DebugLogThreadCapture() : outer_(threadLines)
+{
+    threadLines = &lines_;
+}
+
+DebugLogThreadCapture::~DebugLogThreadCapture()
+{
+    threadLines = outer_;
 }
 
 void DebugLogCapture::clear()

@@ -30,4 +30,22 @@ public:
     void clear();
 };
 
+// Collects the debug lines the constructing thread writes for as long as it lives, whatever
+// NORVANE_DEBUG says; lines of other threads pass it by. It lets one command's device exchanges
+// be shown apart from what other threads log meanwhile. Captures of one thread may nest; the
+// innermost collects.
+class DebugLogThreadCapture {
+public:
+    DebugLogThreadCapture();
+    ~DebugLogThreadCapture();
+    DebugLogThreadCapture(const DebugLogThreadCapture&) = delete;
+    DebugLogThreadCapture& operator=(const DebugLogThreadCapture&) = delete;
+
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    std::vector<std::string> lines_;
+    std::vector<std::string>* outer_;
+};
+
 }  // namespace norvane

@@ -10,7 +10,7 @@
 #include "models/movantis_usb_device.h"
 #include "platform/debug_log.h"
 #include "shell/file_error.h"
-#include "shell/link_switch.h"
+#include "device/command_link.h"
 #include "ui/window.h"
 
 #include <utility>

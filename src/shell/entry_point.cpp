@@ -9,6 +9,7 @@
 #include "shell/interface_fonts.h"
 #include "shell/main_wnd.h"
 #include "shell/private_fonts.h"
+#include "shell/program_instance.h"
 #include "shell/shell_messages.h"
 #include "shell/simulation.h"
 #include "shell/simulation_option.h"
@@ -29,7 +30,6 @@
 namespace norvane {
 namespace {
 
-constexpr const char* kInstanceMutexName = "Norvane RT-C350";
 constexpr int kExitUsage = 2;
 // The name of the program's desktop entry, by which the desktop matches its windows to the entry's
 // name and icon.

@@ -146,13 +146,14 @@ void CMainWnd::openEndpoint()
     MessageEndpoint::OpenError error = MessageEndpoint::OpenError::None;
     endpoint_ = MessageEndpoint::open(
         kEndpointClassName, kProductName,
-        [accepting = acceptingMessages_, window](const WindowMessage& message) -> int64_t {
+        [accepting = acceptingMessages_, window, mailbox = ctlRequests_.mailbox()](const WindowMessage& message) -> int64_t {
             if (!accepting->load()) return 0;
             // A hook message carries the address of a record in this process: one from another
             // program is never passed on.
             if (isHookRecordMessage(message.message)) return 0;
-            // A payload travels by address: the send returns only once the window is done with it.
             if (message.message == WM_COPYDATA) {
+                if (message.copyData.dwData == commands::kCtlRequestData) return forwardCtlRequest(*mailbox, window, message.copyData);
+                // A payload travels by address: the send returns only once the window is done with it.
                 return Window::sendTo(window, static_cast<int>(WM_COPYDATA), 0, reinterpret_cast<intptr_t>(&message.copyData))
                     .value_or(0);
             }
@@ -236,6 +237,8 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         onHookedKey(wParam, lParam);
     } else if (message == static_cast<int>(WM_COPYDATA)) {
         if (const auto* data = reinterpret_cast<const CopyData*>(lParam)) onCopyData(*data);
+    } else if (message == WM_CTL_REQUEST_MSG) {
+        return static_cast<intptr_t>(ctlRequests_.run(static_cast<uint64_t>(wParam)));
     } else if (message == WM_LANGUAGE_RELOAD_MSG) {
         applyLanguage(static_cast<int>(wParam));
     } else if (settingsWindow_.handleMessage(message, wParam, lParam)) {

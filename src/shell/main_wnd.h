@@ -4,6 +4,7 @@
 #include "editors/input_hooks/device_hook.h"
 #include "platform/message_endpoint.h"
 #include "platform/window_message.h"
+#include "shell/ctl_requests.h"
 #include "shell/device_access.h"
 #include "shell/device_list.h"
 #include "shell/key_editing_commands.h"
@@ -178,6 +179,7 @@ private:
     bool editClean_ = false;
     ProfileCommands profileCommands_{*this};
     SettingsCommands settingsCommands_{*this};
+    CtlRequests ctlRequests_{*this, static_cast<bool>(devices_.simulatedPlug)};
 
     int controlLightEnabled_ = 1;
     // The six values of the outside colour input as the audio capture program last sent them.

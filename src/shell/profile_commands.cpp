@@ -1,6 +1,7 @@
 #include "shell/profile_commands.h"
 
 #include "models/movantis_keyboard_device.h"
+#include "models/profile_write.h"
 #include "profiles/json_file.h"
 #include "profiles/page/device_profile_ui.h"
 #include "shell/device_pages/device_page_ui.h"
@@ -191,27 +192,27 @@ void ProfileCommands::switchProfile()
 
 void ProfileCommands::loadSelectedProfile(const Target& target)
 {
-    CMovantisUSBDevice& device = *target.device;
-    if (auto* keyboard = dynamic_cast<CMovantisKeyboardDevice*>(&device)) {
-        keyboard->SetProfilePath(target.profiles->currentProfileId());
-    }
-    device.LoadProfile();
-    device.RepairMacroAssignments();
-    device.RefreshPage();
-    device.WriteSettings(0, 0);
-    writeProfileToDevice(device);
+    showOutcome(switchDeviceProfile(*target.device, target.profiles->currentProfileId()));
 }
 
 bool ProfileCommands::writeProfileToDevice(CMovantisUSBDevice& device)
 {
-    const int result = device.WriteMacros(device.CollectMacroList());
-    if (result > 0) {
-        prompts_.noticeWithNumber(QStringLiteral("message_text_16"), result);
-        return false;
+    return showOutcome(norvane::writeProfileToDevice(device));
+}
+
+bool ProfileCommands::showOutcome(const ProfileWriteOutcome& outcome)
+{
+    switch (outcome.macros) {
+    case ProfileWriteOutcome::Macros::DoNotFit:
+        prompts_.noticeWithNumber(QStringLiteral("message_text_16"), outcome.eventsToRemove);
+        break;
+    case ProfileWriteOutcome::Macros::Failed:
+        prompts_.notice(QStringLiteral("message_text_7"));
+        break;
+    case ProfileWriteOutcome::Macros::Written:
+        break;
     }
-    if (result < 0) prompts_.notice(QStringLiteral("message_text_7"));
-    device.WriteCurrentKeys(0);
-    return true;
+    return outcome.keysWritten();
 }
 
 void ProfileCommands::markChangedKeys(const Target& target)

@@ -9,6 +9,7 @@ class CDeviceProfileUI;
 class CMainWnd;
 class CMovantisUSBDevice;
 class NotificationRouter;
+struct ProfileWriteOutcome;
 
 // The main window's profile commands on the selected device: the buttons of the profile area
 // (add, delete, copy, import, export, rename, reset, show the functions), the choice of another
@@ -55,6 +56,8 @@ private:
     // The device loads the profile the list selects, takes its settings to the keyboard and
     // writes it.
     void loadSelectedProfile(const Target& target);
+    // Shows what a profile write came to; false when the keys were not written.
+    bool showOutcome(const ProfileWriteOutcome& outcome);
     // Marks the keys whose assignment differs from their default on the key picture.
     void markChangedKeys(const Target& target);
     void restoreAudioLightDefaults();

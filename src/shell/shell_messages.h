@@ -44,5 +44,8 @@ inline constexpr int WM_DEVICE_ACCESS_DENIED_MSG = ui::kUserMessage + 201;
 // Key capture began where it sees only this program's windows: posted, so that the notice opens
 // after the capture edit has taken the focus.
 inline constexpr int WM_CAPTURE_SCOPE_NOTICE_MSG = ui::kUserMessage + 202;
+// From the window's endpoint: run the norvane-ctl request filed under the number in wParam
+// (ctl_requests.h). Sent, so that the tool's answer is the handler's result.
+inline constexpr int WM_CTL_REQUEST_MSG = ui::kUserMessage + 240;
 
 }  // namespace norvane

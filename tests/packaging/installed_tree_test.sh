@@ -58,10 +58,17 @@ check_ctl_documents() {
       sh "$completion" "${words[@]}")
     [[ $reply == "$expected" ]] || fail "completing \"$line\" offers \"$reply\", expected \"$expected\""
   done <<'CASES'
-plug unplug|norvane-ctl sim 
+plug unplug profile event|norvane-ctl sim 
 wired receiver|norvane-ctl sim unplug 
 |norvane-ctl sim unplug receiver 
+0 1 2 3|norvane-ctl sim profile 
 |norvane-ctl info 
+set reset|norvane-ctl keys 
+set reset|norvane-ctl trace keys 
+list select|norvane-ctl --simulate profiles 
+list export import|norvane-ctl macros 
+left right|norvane-ctl light Static --direction 
+--brightness|norvane-ctl light Static --b
 wired receiver both|norvane-ctl --simulate = 
 receiver|norvane-ctl --simulate = r
 --simulate=wired|norvane-ctl --simulate=w

@@ -158,6 +158,41 @@ TEST(ProgramProcessTest, IdleConnectionsDoNotKeepNorvaneCtlFromBeingAnswered)
     if (!running.waitForFinished(5000)) running.kill();
 }
 
+// While the program runs, norvane-ctl's commands on the keyboard go through it: the change made
+// through the program is what the next command reads from the program.
+TEST(ProgramProcessTest, NorvaneCtlGoesThroughTheRunningProgram)
+{
+    test::ScratchFolder folder;
+    QProcess running;
+    running.setProcessEnvironment(programEnvironment());
+    running.start(QString::fromStdString(installWithoutFonts(folder)), {QStringLiteral("--simulate=wired")});
+    QByteArray output;
+    ASSERT_TRUE(waitForOutput(running, output, "main window restored")) << output.toStdString();
+
+    const auto ctl = [](const QStringList& arguments) {
+        QProcess tool;
+        tool.setProcessEnvironment(programEnvironment());
+        tool.start(QStringLiteral(NORVANE_CTL), arguments);
+        EXPECT_TRUE(tool.waitForFinished(20000));
+        return std::make_pair(tool.exitCode(), tool.readAllStandardOutput().toStdString() + tool.readAllStandardError().toStdString());
+    };
+    // The keyboard connects half a second after the window shows.
+    std::pair<int, std::string> set;
+    ASSERT_TRUE(test::processEventsUntil(
+        [&] {
+            set = ctl({QStringLiteral("keys"), QStringLiteral("set"), QStringLiteral("CapsLock"), QStringLiteral("A")});
+            return set.second.find("still connecting") == std::string::npos && set.second.find("no Norvane") == std::string::npos;
+        },
+        10000));
+    EXPECT_EQ(set, std::make_pair(0, std::string("CapsLock: A\n")));
+    const std::pair<int, std::string> keys = ctl({QStringLiteral("keys")});
+    EXPECT_EQ(keys.first, 0);
+    EXPECT_NE(keys.second.find("\nCapsLock      A  (factory: "), std::string::npos) << keys.second;
+
+    running.terminate();
+    if (!running.waitForFinished(5000)) running.kill();
+}
+
 // The session ending sends SIGTERM, Ctrl+C SIGINT: the program ends as through its "exit" command,
 // its threads stopped, with status 0.
 TEST(ProgramProcessTest, TerminationSignalsEndTheProgramTheWayExitDoes)

@@ -1,9 +1,6 @@
 #include "list_command.h"
 
-#include <cstdio>
-
-#include "interface_scan.h"
-#include "tool_messages.h"
+#include "models/keyboard_commands/interface_scan.h"
 
 namespace norvane::ctl {
 namespace {
@@ -28,24 +25,28 @@ bool throughReceiver(DeviceKind kind)
 
 }  // namespace
 
-int runList(HidBackend& backend)
+void runList(HidBackend& backend, commands::CommandOutput& output)
 {
-    const InterfaceScan scan = scanInterfaces(backend);
-    if (!scan.enumerated) return fail("the HID interfaces could not be enumerated");
-
+    const commands::InterfaceScan scan = commands::scanInterfaces(backend);
+    if (!scan.enumerated) {
+        output.fail("the HID interfaces could not be enumerated");
+        return;
+    }
     bool any = false;
     for (size_t slot = 0; slot < scan.slots.size(); ++slot) {
         const InterfaceSlot& interface = scan.slots[slot];
         if (!interface.connected) continue;
-        if (!any) std::printf("slot  kind                  role     link      path\n");
+        if (!any) output.print("slot  kind                  role     link      path\n");
         any = true;
-        std::printf("%4zu  %u %-18s  %-7s  %-8s  %s\n", slot, static_cast<unsigned>(interface.kind), kindName(interface.kind),
-                    interface.role == InterfaceRole::Command ? "command" : "event",
-                    throughReceiver(interface.kind) ? "receiver" : "wired", interface.path.c_str());
+        output.printf("%4zu  %u %-18s  %-7s  %-8s  %s\n", slot, static_cast<unsigned>(interface.kind), kindName(interface.kind),
+                      interface.role == InterfaceRole::Command ? "command" : "event",
+                      throughReceiver(interface.kind) ? "receiver" : "wired", interface.path.c_str());
     }
-    if (!any) return failNoKeyboard(scan.deniedPaths);
-    for (const std::string& path : scan.deniedPaths) warn(permissionMessage(path));
-    return kExitOk;
+    if (!any) {
+        output.fail(commands::noKeyboardMessage(scan.deniedPaths));
+        return;
+    }
+    for (const std::string& path : scan.deniedPaths) output.warn(commands::permissionMessage(path));
 }
 
 }  // namespace norvane::ctl

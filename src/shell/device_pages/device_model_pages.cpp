@@ -4,8 +4,9 @@
 #include "controls/device_option_ui.h"
 #include "controls/mp_device_power_ui.h"
 #include "editors/light_pages/light_control_ui.h"
-#include "editors/pages/key_set_control_ui.h"
 #include "editors/macro_page/macro_control_ui.h"
+#include "editors/pages/key_set_control_ui.h"
+#include "models/device_setup.h"
 #include "models/device_type_tables.h"
 #include "models/movantis_keyboard_device.h"
 #include "profiles/page/device_profile_ui.h"
@@ -102,16 +103,8 @@ std::optional<DeviceModelPages> createModelPages(ui::Window& window, size_t row,
     pages.powerPage->setKindRole(kind, role);
 
     CMovantisUSBDevice& device = *pages.device;
-    device.SetPageXmlPath(std::string(pageEntry.pageXml));
-    device.SetKeyButtonCount(static_cast<size_t>(pageEntry.keyButtonCount));
-    device.SetLedCount(static_cast<size_t>(pageEntry.ledCount));
-    if (type.kind != DeviceKind::Headset) device.SetTypeTableRow(static_cast<int>(row));
-    device.SetHasStatus(pageEntry.hasStatus);
-    device.SetDeviceFolderName(std::string(type.folderName));
+    setUpFromTypeTable(device, row, slot);
     pages.devicePage->setPowerPage(pages.powerPage);
-    device.SetIdentity(slot);
-    device.SetTypeIndex(type.i3);
-    device.SetLightLibraryName(std::string(pageEntry.lightLibraryName));
     device.SetListEntry(pages.selectorItem);
     device.AttachPage(*pages.devicePage);
     // The page's macro editor keeps the device's macros, in its data folder.

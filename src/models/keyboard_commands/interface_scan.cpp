@@ -1,9 +1,9 @@
-#include "interface_scan.h"
+#include "models/keyboard_commands/interface_scan.h"
 
 #include "device/hid_device.h"
 #include "device/interface_discovery.h"
 
-namespace norvane::ctl {
+namespace norvane::commands {
 
 InterfaceScan scanInterfaces(HidBackend& backend)
 {
@@ -17,4 +17,4 @@ InterfaceScan scanInterfaces(HidBackend& backend)
     return scan;
 }
 
-}  // namespace norvane::ctl
+}  // namespace norvane::commands

@@ -1,4 +1,4 @@
-#include "shell/link_switch.h"
+#include "device/command_link.h"
 
 #include "device/command_builders.h"
 #include "platform/debug_log.h"

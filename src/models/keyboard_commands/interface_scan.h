@@ -6,7 +6,7 @@
 #include "device/hid_backend.h"
 #include "device/supported_interface_table.h"
 
-namespace norvane::ctl {
+namespace norvane::commands {
 
 struct InterfaceScan {
     // False when the HID interfaces could not be enumerated.
@@ -20,4 +20,4 @@ struct InterfaceScan {
 // One discovery pass, as the program's device scan makes it.
 InterfaceScan scanInterfaces(HidBackend& backend);
 
-}  // namespace norvane::ctl
+}  // namespace norvane::commands

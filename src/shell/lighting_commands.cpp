@@ -5,6 +5,7 @@
 #include "editors/light_pages/colour_select_wnd.h"
 #include "editors/light_pages/light_control_ui.h"
 #include "models/custom_key_colours.h"
+#include "models/light_settings_write.h"
 #include "models/movantis_keyboard_device.h"
 #include "shell/device_pages/device_page_ui.h"
 #include "shell/file_error.h"
@@ -116,14 +117,10 @@ void LightingCommands::applyLightInfo(const std::function<void(LightInfo&)>& cha
     const std::optional<Target> target = activeEditor();
     if (!target) return;
     CMovantisUSBDevice& device = target->device;
-    device.commandChannel().setLightingPaused(false);
     // A light mode a game asked for is only lent: the change applies to the settings it covers.
     LightInfo light = gameLight_.endFor(&device).value_or(device.LightSettings());
     change(light);
-    device.SetLightSettings(light);
-    device.SaveProfile();
-    device.WriteSettings(0, 0);
-    device.ApplyLightSettings();
+    storeAndWriteLightSettings(device, light);
     target->editor.showLightInfo(light);
 }
 

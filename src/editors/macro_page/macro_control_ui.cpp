@@ -172,6 +172,7 @@ void CMacroControlUI::renameMacro()
         break;
     case MacroStore::RenameResult::NameTaken: host_->notice(QStringLiteral("message_text_5")); break;
     case MacroStore::RenameResult::BlankName:
+    case MacroStore::RenameResult::ListUnreadable:
     case MacroStore::RenameResult::NoSuchMacro: break;
     }
 }

@@ -50,7 +50,8 @@ void run(const KeyboardCommand& command, KeyboardHost& host, CommandOutput& outp
     case CommandKind::List:
     case CommandKind::SimulatedPlug:
     case CommandKind::SimulatedProfile:
-    case CommandKind::SimulatedEvent: break;
+    case CommandKind::SimulatedEvent:
+    case CommandKind::SimulatedLightKeys: break;
     }
     output.usage("help, list and sim are not commands of the keyboard");
 }
@@ -64,7 +65,8 @@ bool usesKeyboard(const KeyboardCommand& command)
     case CommandKind::List:
     case CommandKind::SimulatedPlug:
     case CommandKind::SimulatedProfile:
-    case CommandKind::SimulatedEvent: return false;
+    case CommandKind::SimulatedEvent:
+    case CommandKind::SimulatedLightKeys: return false;
     default: return true;
     }
 }

@@ -7,8 +7,8 @@
 #include "editors/macro_page/macro_control_ui.h"
 #include "models/movantis_keyboard_device.h"
 #include "platform/registered_messages.h"
+#include "profiles/page/device_profile_ui.h"
 #include "shell/device_pages/device_page_ui.h"
-#include "shell/macro_profile_writer.h"
 #include "shell/main_wnd.h"
 #include "shell/msg_wnd.h"
 #include "shell/notification_router.h"
@@ -230,9 +230,9 @@ bool MacroEditorBridge::removeMacroAssignments(std::size_t index)
     if (keyboard == nullptr || page == nullptr) return false;
     // Every profile file, the current one included, so that none is left naming the wrong macro
     // whether or not the user saves the profile later.
-    const ProfileList& profiles = page->profileList();
-    for (int profile = 0; profile < profiles.profileCount(); ++profile) {
-        renumberMacroAssignmentsInFile(profiles.profileFilePath(profile), index);
+    const CDeviceProfileUI* profiles = page->profileControl();
+    for (int profile = 0; profiles != nullptr && profile < profiles->profileCount(); ++profile) {
+        renumberMacroAssignmentsInFile(profiles->profileFilePath(profile), index);
     }
     std::vector<KeyEntry> keys = keyboard->KeyList();
     if (!renumberMacroAssignments(keys, index)) return false;
@@ -252,7 +252,7 @@ void MacroEditorBridge::macroListChanged(MacroListChange change)
         // The macro list file already lost the macro, so the keys' new indices name the right
         // macros when the profile goes to the keyboard.
         keyboard->LoadLibraries();
-        writeMacroProfileToDevice(*keyboard, window_);
+        window_.profileCommands().writeProfileToDevice(*keyboard);
         keyboard->RefreshPage();
         break;
     }

@@ -105,6 +105,7 @@ public:
     WorkerSlots& workers() { return workers_; }
     DeviceList& deviceList() { return deviceList_; }
     KeyEditingCommands& keyEditing() { return keyEditing_; }
+    ProfileCommands& profileCommands() { return profileCommands_; }
     const DeviceFolders& folders() const { return devices_.folders; }
     LightingWindowLink& lighting() { return lighting_; }
 

@@ -3,6 +3,7 @@
 // edit state; and key capture through the window's key events.
 #include "key_editor_window_test.h"
 
+#include "profiles/keyboard_profiledata.h"
 #include "ui/edit.h"
 
 #include <QKeyEvent>
@@ -62,6 +63,20 @@ TEST_F(KeyEditingTest, MediaChoiceIsWrittenToTheKeyboardAtOnce)
     click(QStringLiteral("key_butt_keydefalut"));
     EXPECT_EQ(keyboardCodeOf(kF12), kF12Default);
     EXPECT_EQ(keyboardDevice()->KeyList()[kF12].assignment, (KeyCode{0x20, 0x00, 0x45}));
+}
+
+// What norvane-ctl info would show after the save: the keyboard's key table and the saved profile
+// agree on the new function.
+TEST_F(KeyEditingTest, SavedProfileHoldsWhatTheKeyboardHas)
+{
+    openKey(kF12);
+    chooseFunction(kMediaCategory);
+    combo("keyset_media_combo").selectItem(kVolumeUpItem);
+    click(QStringLiteral("key_butt_prosave"));
+    EXPECT_EQ(keyboardCodeOf(kF12), kVolumeUp);
+    CKeyboardProfiledata stored;
+    stored.load(keyboardDevice()->ProfilePath());
+    EXPECT_EQ(stored.keyList()[kF12].assignment, (KeyCode{0x30, 0xE9, 0x00}));
 }
 
 TEST_F(KeyEditingTest, KeysOpenOnlyOnTheKeyPage)

@@ -3,7 +3,7 @@
 #include "../macro_page_test.h"
 #include "../message_box_answers.h"
 
-#include "shell/macro_profile_writer.h"
+#include "shell/profile_commands.h"
 #include "ui/edit.h"
 
 #include <QProcess>
@@ -156,7 +156,8 @@ TEST_F(MacroRecordingTest, ARecordedMacroOnAKeyReachesTheKeyboardsMacroMemory)
     std::vector<KeyEntry> keys = keyboardDevice()->KeyList();
     keys[kKeyA].assignment = KeyCode{0x70, 0, 0};
     keyboardDevice()->SetKeyList(keys);
-    ASSERT_TRUE(writeMacroProfileToDevice(*keyboardDevice(), *window));
+    // What "key_butt_prosave" runs after saving the profile.
+    ASSERT_TRUE(window->profileCommands().writeProfileToDevice(*keyboardDevice()));
     EXPECT_TRUE(macroMemoryHolds({macroImageEvents(recorded)}));
     EXPECT_EQ(keyTableCode(kKeyA), (KeyCode{0x70, 0, 0}));
 }

@@ -280,11 +280,13 @@ TEST_F(DeviceListTest, PlugCommandsReachOnlyAProgramThatSimulates)
     EXPECT_EQ(sendPlug(9, kSimulatedCable), kSimulatedPlugRefused);
     EXPECT_EQ(sendPlug(kSimulatedPlug, 2), kSimulatedPlugRefused);
     EXPECT_FALSE(keyboard().isPlugged(sim::Link::Wired));
-    // The light keys set the active onboard profile's mode code, brightness and inverted speed.
+    // The light keys set the active onboard profile's (2, above) mode code, brightness and
+    // inverted speed.
     EXPECT_EQ(sendPlug(kSimulatedLightKeys, static_cast<int>(simulatedLightSetting(0x13, 2, 4))), kSimulatedPlugDone);
     EXPECT_EQ(sendPlug(kSimulatedLightKeys, static_cast<int>(simulatedLightSetting(0x13, 5, 0))), kSimulatedPlugRefused);
     const auto light = keyboard().withMemory([](sim::KeyboardMemory& memory) {
-        return std::array<uint8_t, 3>{memory.settings[1], memory.settings[2], memory.settings[3]};
+        const uint8_t* block = memory.settings.data() + 2 * sim::kProfileBlockSize;
+        return std::array<uint8_t, 3>{block[1], block[2], block[3]};
     });
     EXPECT_EQ(light, (std::array<uint8_t, 3>{0x13, 2, 0}));
     window.reset();

@@ -210,7 +210,8 @@ protected:
     {
         makeWindow(std::move(access));
         ASSERT_TRUE(window->create().ok());
-        ASSERT_TRUE(processEventsUntil([&] { return window->isVisible(); }));
+        // A generous bound: a shared, busy machine may take seconds to start the scan's thread.
+        ASSERT_TRUE(processEventsUntil([&] { return window->isVisible(); }, 15000));
     }
 
     CMovantisKeyboardDevice* keyboardDevice() const

@@ -1,14 +1,20 @@
 // Starts the program as a user would (on the display when there is one, otherwise offscreen) and
-// measures the time
-// from the process start to the main window shown, and the program's resident memory once it is
-// up. Each run has its own runtime, settings and data folders, so the runs never meet each other
-// or a copy of the program that is already running.
+// measures the time from the process start to the main window shown, and the program's resident
+// memory once it is up; beside it, the same for a bare Qt window (one QLabel, bare_window.cpp), so
+// that the figures can be read against what Qt itself costs on this machine at this moment. The
+// two programs take turns, so a busy machine weighs on both alike. Each run has its own runtime,
+// settings and data folders, so the runs never meet each other or a copy of the program that is
+// already running.
+//
+// Usage: shell_startup_bench [--timeline] [PROGRAM [BARE_WINDOW]]
+//   --timeline  also prints, for one run of the program, when each line of its debug output came
+//               (milliseconds from the start), to see where the start-up time goes.
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
@@ -16,30 +22,39 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "private_program_environment.h"
-
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 11;
+constexpr double kTimeRatioTarget = 1.5;
+constexpr double kExtraMemoryTargetMb = 8.0;
 
 bool hasDisplay()
 {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
+// Both programs write this line once their window is shown.
 constexpr const char* kShownLine = "main window restored";
 constexpr auto kTimeLimit = std::chrono::seconds(10);
 // Time for the start-up work that follows the first show (the display-scale step at 100 ms).
 constexpr auto kSettleTime = std::chrono::milliseconds(400);
 
+struct TimedLine {
+    double ms;
+    std::string text;
+};
+
 struct RunResult {
     bool ok = false;
     double shownMs = 0;
     double residentMb = 0;
+    std::vector<TimedLine> lines;
 };
 
 double residentMegabytes(pid_t pid)
@@ -68,21 +83,29 @@ RunResult runOnce(const std::string& program)
     RunResult result;
     pid_t pid = 0;
     const auto start = Clock::now();
+    const auto sinceStart = [&start] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments, environment.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     if (spawned == 0) {
-        std::string output;
+        std::string pending;
         char buffer[4096];
-        while (Clock::now() - start < kTimeLimit && output.find(kShownLine) == std::string::npos) {
+        bool shown = false;
+        while (Clock::now() - start < kTimeLimit && !shown) {
             pollfd entry{pipeFds[0], POLLIN, 0};
             if (::poll(&entry, 1, 50) <= 0) continue;
             const ssize_t size = ::read(pipeFds[0], buffer, sizeof buffer);
             if (size <= 0) break;
-            output.append(buffer, static_cast<size_t>(size));
+            const double now = sinceStart();
+            pending.append(buffer, static_cast<size_t>(size));
+            for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+                result.lines.push_back({now, pending.substr(0, end)});
+                shown = shown || result.lines.back().text.find(kShownLine) != std::string::npos;
+                pending.erase(0, end + 1);
+            }
         }
-        if (output.find(kShownLine) != std::string::npos) {
-            result.shownMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (shown) {
+            result.shownMs = result.lines.back().ms;
             std::this_thread::sleep_for(kSettleTime);
             result.residentMb = residentMegabytes(pid);
             result.ok = true;
@@ -101,27 +124,61 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-}  // namespace
-
-int main()
-{
-    const std::string program = NORVANE_PROGRAM;
+struct Series {
     std::vector<double> shown;
     std::vector<double> resident;
-    for (int run = 0; run < kRuns; ++run) {
-        const RunResult result = runOnce(program);
-        if (!result.ok) {
-            std::fprintf(stderr, "run %d: the main window was not shown within %lld s\n", run + 1,
-                         static_cast<long long>(kTimeLimit.count()));
-            return 1;
+};
+
+void printSeries(const char* name, const Series& series)
+{
+    std::printf("%-12s shown: median %5.1f ms (min %5.1f, max %5.1f)   resident: median %5.1f MB (max %5.1f)\n", name,
+                median(series.shown), *std::min_element(series.shown.begin(), series.shown.end()),
+                *std::max_element(series.shown.begin(), series.shown.end()), median(series.resident),
+                *std::max_element(series.resident.begin(), series.resident.end()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bool timeline = false;
+    std::vector<std::string> paths;
+    for (int index = 1; index < argc; ++index) {
+        if (std::strcmp(argv[index], "--timeline") == 0) {
+            timeline = true;
+        } else {
+            paths.emplace_back(argv[index]);
         }
-        shown.push_back(result.shownMs);
-        resident.push_back(result.residentMb);
     }
-    std::printf("platform: %s\n", hasDisplay() ? "the display" : "offscreen");
-    std::printf("start to main window shown: median %.0f ms, min %.0f ms, max %.0f ms over %d runs (target < 400 ms)\n",
-                median(shown), *std::min_element(shown.begin(), shown.end()), *std::max_element(shown.begin(), shown.end()), kRuns);
-    std::printf("resident memory after start: median %.1f MB, max %.1f MB (target < 80 MB)\n", median(resident),
-                *std::max_element(resident.begin(), resident.end()));
+    const std::string program = paths.size() > 0 ? paths[0] : NORVANE_PROGRAM;
+    const std::string bare = paths.size() > 1 ? paths[1] : NORVANE_BARE_WINDOW;
+
+    const std::pair<const char*, const std::string*> programs[] = {{"bare window", &bare}, {"program", &program}};
+    Series series[2];
+    for (int run = 0; run < kRuns; ++run) {
+        for (int which = 0; which < 2; ++which) {
+            const RunResult result = runOnce(*programs[which].second);
+            if (!result.ok) {
+                std::fprintf(stderr, "%s, run %d: the window was not shown within %lld s\n", programs[which].first,
+                             run + 1, static_cast<long long>(kTimeLimit.count()));
+                return 1;
+            }
+            series[which].shown.push_back(result.shownMs);
+            series[which].resident.push_back(result.residentMb);
+        }
+    }
+    std::printf("platform: %s, %d runs each, taking turns\n", hasDisplay() ? "the display" : "offscreen", kRuns);
+    printSeries(programs[0].first, series[0]);
+    printSeries(programs[1].first, series[1]);
+    const double ratio = median(series[1].shown) / median(series[0].shown);
+    const double extra = median(series[1].resident) - median(series[0].resident);
+    std::printf("program / bare window: time %.2fx (target <= %.1fx), memory %+.1f MB (target <= +%.0f MB)\n", ratio,
+                kTimeRatioTarget, extra, kExtraMemoryTargetMb);
+
+    if (timeline) {
+        const RunResult result = runOnce(program);
+        std::printf("\ntimeline of one start of the program (ms from the start, debug output):\n");
+        for (const TimedLine& line : result.lines) std::printf("%7.1f  %s\n", line.ms, line.text.c_str());
+    }
     return 0;
 }

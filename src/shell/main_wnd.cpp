@@ -113,6 +113,7 @@ void CMainWnd::addRoutes()
                             [this](const ui::Notification& notification, int) { onDeviceSelected(notification); });
     profileCommands_.addRoutes(router_);
     settingsCommands_.addRoutes(router_);
+    skinChoice_.addRoutes(router_);
 }
 
 void CMainWnd::initWindow()
@@ -125,6 +126,7 @@ void CMainWnd::initWindow()
     widget()->setWindowIcon(icon);
     tray_.create(this, icon, QString::fromUtf8(kProductName));
     openEndpoint();
+    skinChoice_.restoreSavedBackground();
 }
 
 void CMainWnd::openEndpoint()

@@ -599,7 +599,12 @@ void Control::paintBkColor(QPainter& painter)
 
 void Control::paintBkImage(QPainter& painter)
 {
+    if (bkImage_.isEmpty()) return;
+    // Rounded corners cut the image as they cut the background colour.
+    painter.save();
+    clipToShape(painter);
     drawImage(painter, bkImage_);
+    painter.restore();
 }
 
 void Control::paintStatusImage(QPainter& painter)

@@ -5,6 +5,7 @@
 #include "ui/skin_resources.h"
 
 #include <QHash>
+#include <QImageReader>
 #include <QSet>
 #include <qdrawutil.h>
 
@@ -25,6 +26,9 @@ QSet<QString>& reportedImages()
     static QSet<QString> reported;
     return reported;
 }
+
+// Larger images are not taken: one would take hundreds of megabytes once decoded.
+constexpr int kMaxImageSide = 16384;
 
 int scaledValue(int value, double scale)
 {
@@ -53,6 +57,24 @@ void clearImageCache()
 {
     imageCache().clear();
     reportedImages().clear();
+}
+
+bool isLoadableImage(const QString& file)
+{
+    const QString path = SkinResources::instance().resolve(file);
+    if (path.isEmpty()) return false;
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    return reader.canRead() && !size.isEmpty() && size.width() <= kMaxImageSide && size.height() <= kMaxImageSide;
+}
+
+QString imageStringForFile(const QString& path)
+{
+    if (path.isEmpty()) return {};
+    if (!path.contains(u'=') && path.trimmed() == path) return path;
+    if (!path.contains(u'\'')) return QStringLiteral("file='%1'").arg(path);
+    if (!path.contains(u'"')) return QStringLiteral("file=\"%1\"").arg(path);
+    return {};
 }
 
 bool drawImageString(QPainter& painter, const QRect& target, const QString& imageString, double scale)

@@ -17,4 +17,12 @@ bool drawImageString(QPainter& painter, const QRect& target, const QString& imag
 QPixmap loadSkinImage(const QString& file);
 void clearImageCache();
 
+// Whether a skin image or image file exists and holds an image of a usable size, judged from its
+// header without decoding it (for images the user chose, which may have gone since).
+bool isLoadableImage(const QString& file);
+
+// The image string that names a file as it is, also when its path holds "=" or quotes; empty when
+// no image string can name it.
+QString imageStringForFile(const QString& path);
+
 }  // namespace norvane::ui

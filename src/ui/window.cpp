@@ -231,6 +231,11 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override
     {
+        // While a popup is open every press comes to it; one outside it ends it, as for a menu.
+        if (windowType() == Qt::Popup && !rect().contains(event->position().toPoint())) {
+            window_->onCloseRequest();
+            return;
+        }
         const int caption = static_cast<int>(std::lround(window_->captionHeight_ * window_->dpi_ / 96.0));
         if (event->button() != Qt::LeftButton || event->position().y() >= caption) {
             event->ignore();

@@ -42,6 +42,7 @@ std::unique_ptr<ControlClass> buildAs(ui::Window& window, const QString& skin, u
 void registerDevicePageClasses()
 {
     registerDeviceControlClasses();
+    registerSkinControlClasses();
     registerDeviceProfileClass();
     for (const char* className : {CDevicePageUI::kKeyboardClass, CDevicePageUI::kBaseClass}) {
         const QString name = QLatin1String(className);

@@ -1,13 +1,17 @@
 // Starts the program as a user would (on the display when there is one, otherwise offscreen) and
-// measures the time from the process start to the main window shown, and the program's resident
-// memory once it is up; beside it, the same for a bare Qt window (one QLabel, bare_window.cpp), so
-// that the figures can be read against what Qt itself costs on this machine at this moment. The
-// two programs take turns, so a busy machine weighs on both alike. Each run has its own runtime,
-// settings and data folders, so the runs never meet each other or a copy of the program that is
-// already running.
+// measures the time from the process start to the main window drawn for the first time, the
+// processor time spent until then, and the program's resident memory once it is up; beside it, the
+// same for a bare Qt window (one QLabel, bare_window.cpp), so that the figures can be read against
+// what Qt itself costs on this machine at this moment. The two programs take turns, so a busy
+// machine weighs on both alike.
+//
+// The runs are starts as they happen every day: the program's user files exist (one start made
+// them before the runs). The first start, which makes them, is measured once on its own. The
+// program's runtime, settings and data folders are its own, so the runs never meet a copy of the
+// program that is already running or the user's files.
 //
 // Usage: shell_startup_bench [--timeline] [PROGRAM [BARE_WINDOW]]
-//   --timeline  also prints, for one run of the program, when each line of its debug output came
+//   --timeline  also prints, for one start of the program, when each line of its debug output came
 //               (milliseconds from the start), to see where the start-up time goes.
 #include <algorithm>
 #include <chrono>
@@ -15,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
@@ -39,10 +44,11 @@ bool hasDisplay()
 {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
-// Both programs write this line once their window is shown.
-constexpr const char* kShownLine = "main window restored";
+// Both programs write this line once their window has been drawn.
+constexpr const char* kShownLine = "main window painted";
 constexpr auto kTimeLimit = std::chrono::seconds(10);
-// Time for the start-up work that follows the first show (the display-scale step at 100 ms).
+// Time for the start-up work that follows the first picture (the device pages, the display-scale
+// step at 100 ms).
 constexpr auto kSettleTime = std::chrono::milliseconds(400);
 
 struct TimedLine {
@@ -53,9 +59,24 @@ struct TimedLine {
 struct RunResult {
     bool ok = false;
     double shownMs = 0;
+    double processorMs = 0;
     double residentMb = 0;
     std::vector<TimedLine> lines;
 };
+
+// The processor time all threads of the process have had so far, which a busy machine stretches
+// far less than the time on the clock.
+double processorMilliseconds(pid_t pid)
+{
+    double total = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        unsigned long long runNs = 0;
+        if (schedstat >> runNs) total += static_cast<double>(runNs) / 1e6;
+    }
+    return total;
+}
 
 double residentMegabytes(pid_t pid)
 {
@@ -67,10 +88,8 @@ double residentMegabytes(pid_t pid)
     return 0;
 }
 
-RunResult runOnce(const std::string& program)
+RunResult runOnce(const std::string& program, PrivateProgramEnvironment& environment)
 {
-    PrivateProgramEnvironment environment("startup", !hasDisplay(), {"NORVANE_DEBUG=1"});
-
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -106,6 +125,7 @@ RunResult runOnce(const std::string& program)
         }
         if (shown) {
             result.shownMs = result.lines.back().ms;
+            result.processorMs = processorMilliseconds(pid);
             std::this_thread::sleep_for(kSettleTime);
             result.residentMb = residentMegabytes(pid);
             result.ok = true;
@@ -126,15 +146,17 @@ double median(std::vector<double> values)
 
 struct Series {
     std::vector<double> shown;
+    std::vector<double> processor;
     std::vector<double> resident;
 };
 
 void printSeries(const char* name, const Series& series)
 {
-    std::printf("%-12s shown: median %5.1f ms (min %5.1f, max %5.1f)   resident: median %5.1f MB (max %5.1f)\n", name,
-                median(series.shown), *std::min_element(series.shown.begin(), series.shown.end()),
-                *std::max_element(series.shown.begin(), series.shown.end()), median(series.resident),
-                *std::max_element(series.resident.begin(), series.resident.end()));
+    std::printf("%-12s drawn: median %5.1f ms (min %5.1f, max %5.1f), processor %5.1f ms   resident: median %5.1f MB "
+                "(max %5.1f)\n",
+                name, median(series.shown), *std::min_element(series.shown.begin(), series.shown.end()),
+                *std::max_element(series.shown.begin(), series.shown.end()), median(series.processor),
+                median(series.resident), *std::max_element(series.resident.begin(), series.resident.end()));
 }
 
 }  // namespace
@@ -153,30 +175,46 @@ int main(int argc, char** argv)
     const std::string program = paths.size() > 0 ? paths[0] : NORVANE_PROGRAM;
     const std::string bare = paths.size() > 1 ? paths[1] : NORVANE_BARE_WINDOW;
 
+    PrivateProgramEnvironment bareEnvironment("startup-bare", !hasDisplay(), {"NORVANE_DEBUG=1"});
+    PrivateProgramEnvironment programEnvironment("startup", !hasDisplay(), {"NORVANE_DEBUG=1"});
+    const RunResult firstStart = runOnce(program, programEnvironment);
+    if (!firstStart.ok) {
+        std::fprintf(stderr, "first start: the window was not drawn within %lld s\n", static_cast<long long>(kTimeLimit.count()));
+        return 1;
+    }
+
     const std::pair<const char*, const std::string*> programs[] = {{"bare window", &bare}, {"program", &program}};
+    PrivateProgramEnvironment* environments[] = {&bareEnvironment, &programEnvironment};
     Series series[2];
     for (int run = 0; run < kRuns; ++run) {
         for (int which = 0; which < 2; ++which) {
-            const RunResult result = runOnce(*programs[which].second);
+            const RunResult result = runOnce(*programs[which].second, *environments[which]);
             if (!result.ok) {
-                std::fprintf(stderr, "%s, run %d: the window was not shown within %lld s\n", programs[which].first,
+                std::fprintf(stderr, "%s, run %d: the window was not drawn within %lld s\n", programs[which].first,
                              run + 1, static_cast<long long>(kTimeLimit.count()));
                 return 1;
             }
             series[which].shown.push_back(result.shownMs);
+            series[which].processor.push_back(result.processorMs);
             series[which].resident.push_back(result.residentMb);
         }
     }
-    std::printf("platform: %s, %d runs each, taking turns\n", hasDisplay() ? "the display" : "offscreen", kRuns);
+    std::printf("platform: %s, %d runs each, taking turns; start to first picture\n", hasDisplay() ? "the display" : "offscreen",
+                kRuns);
     printSeries(programs[0].first, series[0]);
     printSeries(programs[1].first, series[1]);
     const double ratio = median(series[1].shown) / median(series[0].shown);
     const double extra = median(series[1].resident) - median(series[0].resident);
-    std::printf("program / bare window: time %.2fx (target <= %.1fx), memory %+.1f MB (target <= +%.0f MB)\n", ratio,
-                kTimeRatioTarget, extra, kExtraMemoryTargetMb);
+    const double processorRatio = median(series[1].processor) / median(series[0].processor);
+    std::printf("program / bare window: time %.2fx (target <= %.1fx; processor time %.2fx), memory %+.1f MB "
+                "(target <= +%.0f MB)\n",
+                ratio, kTimeRatioTarget, processorRatio, extra, kExtraMemoryTargetMb);
+
+    std::printf("the program's first start (making its user files): %.1f ms, processor %.1f ms\n", firstStart.shownMs,
+                firstStart.processorMs);
 
     if (timeline) {
-        const RunResult result = runOnce(program);
+        const RunResult result = runOnce(program, programEnvironment);
         std::printf("\ntimeline of one start of the program (ms from the start, debug output):\n");
         for (const TimedLine& line : result.lines) std::printf("%7.1f  %s\n", line.ms, line.text.c_str());
     }

@@ -55,6 +55,10 @@ bool writeValue(const std::string& path, std::string_view name, const Json::Valu
         return false;
     }
     Json::Value root = readRoot(path);
+    // Nothing to write (and to wait for the disk) when the file holds the value already.
+    if (const Json::Value* stored = root.find(name.data(), name.data() + name.size()); stored != nullptr && *stored == value) {
+        return true;
+    }
     root[std::string(name)] = value;
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "   ";

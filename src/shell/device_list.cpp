@@ -115,6 +115,9 @@ void DeviceList::onInterfaceArrived(size_t slot)
     if (slot >= slots_.size()) return;
     const InterfaceSlot& arrived = slots_[slot];
     logByKind(arrived.kind, "添加一个键盘设备", "添加一个鼠标设备", "添加一个鼠标垫设备");
+    // The window builds these pages once it has been drawn; a device found earlier brings them
+    // now, first, so that their items keep their order.
+    createInitialModelPages();
     if (modelOf(identityOf(slot)) == nullptr) {
         for (size_t first = 0; first < slots_.size(); ++first) {
             const InterfaceSlot& candidate = slots_[first];

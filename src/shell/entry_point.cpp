@@ -18,11 +18,14 @@
 
 #include <QApplication>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace norvane {
@@ -44,6 +47,9 @@ DeviceAccess deviceAccessFor(const std::optional<SimulatedLinks>& simulation)
 
 int runProgram(int argc, char** argv)
 {
+    // fontconfig reads its configuration and the font caches of the desktop on first use, a good
+    // part of the start; a thread does it while the window is being built, before the fonts load.
+    std::jthread fontconfigLoader([] { FcInit(); });
     QApplication application(argc, argv);
     // Qt has taken its own arguments out of argv by now.
     std::optional<SimulatedLinks> simulation;
@@ -56,9 +62,6 @@ int runProgram(int argc, char** argv)
     application.setQuitOnLastWindowClosed(false);
 
     const std::string folder = programFolder().value_or("./");
-    const PrivateFonts fonts(folder + "Font/");
-    if (const QStringList families = fonts.familiesOf(kInterfaceFontFile); !families.isEmpty()) setInterfaceFontFallback(families.front());
-
     const uint32_t instanceMessage = registerWindowMessage(kInstanceMessageName);
     debugLogf("软件标示：%d", static_cast<int>(instanceMessage));
     if (instanceMessage < kFirstRegisteredMessage || instanceMessage > kLastRegisteredMessage) return 0;
@@ -78,12 +81,17 @@ int runProgram(int argc, char** argv)
 
     auto window = std::make_unique<CMainWnd>(LanguageSettings::forProgram(), CMainWnd::Desktop{}, deviceAccessFor(simulation));
     const ui::SkinResult result = window->create();
+    fontconfigLoader.join();
     if (!result.ok()) {
         // An empty frameless window could be neither used nor closed.
         reportSkinError(result);
         return 1;
     }
     window->centre();
+    // The window is built but neither prepared nor drawn: its fonts are in time.
+    PrivateFonts fonts(folder + "Font/", PrivateFonts::Loading::Deferred);
+    if (const QStringList families = fonts.familiesOf(kInterfaceFontFile); !families.isEmpty()) setInterfaceFontFallback(families.front());
+    loadDeferredFontsWhenNeeded(fonts, *window);
     {
         // The session ending, or Ctrl+C in a terminal, ends the program as its "exit" command does.
         const TerminationSignals termination([&window] { window->exitProgram(); });

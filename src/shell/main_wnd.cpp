@@ -127,6 +127,13 @@ void CMainWnd::initWindow()
     tray_.create(this, icon, QString::fromUtf8(kProductName));
     openEndpoint();
     skinChoice_.restoreSavedBackground();
+    // The device pages of the first models come once the window has been drawn (after its
+    // preparation), so that it shows without waiting for them; a device found before then gets
+    // its pages on arrival.
+    whenFirstPainted([this] {
+        debugLog("main window painted");
+        deviceList_.createInitialModelPages();
+    });
 }
 
 void CMainWnd::openEndpoint()
@@ -153,7 +160,6 @@ void CMainWnd::prepareWindow()
     applyLanguage(languages_.savedLanguageIndex());
     const SupportedInterfaceTable& table = supportedInterfaceTable();
     slots_.assign(table.begin(), table.end());
-    deviceList_.createInitialModelPages();
     screenSize_ = monitorGeometry().size();
     // The end of the scan's first pass shows the window (MSG_INSTANCE), with or without a device.
     hide();

@@ -457,6 +457,12 @@ bool Control::setAttribute(const QString& name, const QString& value)
     return true;
 }
 
+void Control::listImages(QStringList& images) const
+{
+    if (!bkImage_.isEmpty()) images.append(bkImage_);
+    if (!foreImage_.isEmpty()) images.append(foreImage_);
+}
+
 bool Control::applyStyle(const QString& styleName)
 {
     const AttributeList* attributes = window_ != nullptr ? window_->style(styleName) : nullptr;

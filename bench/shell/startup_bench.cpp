@@ -10,6 +10,10 @@
 // program's runtime, settings and data folders are its own, so the runs never meet a copy of the
 // program that is already running or the user's files.
 //
+// On a screen wider than 1500 and higher than 960 pixels the program draws its window at 144 dpi,
+// 2.25 times the pixels of the bare window; the figures compare like with like on a smaller screen,
+// such as xvfb-run's default 1280 x 1024: `xvfb-run -a shell_startup_bench`.
+//
 // Usage: shell_startup_bench [--timeline] [PROGRAM [BARE_WINDOW]]
 //   --timeline  also prints, for one start of the program, when each line of its debug output came
 //               (milliseconds from the start), to see where the start-up time goes.
@@ -47,8 +51,8 @@ bool hasDisplay()
 // Both programs write this line once their window has been drawn.
 constexpr const char* kShownLine = "main window painted";
 constexpr auto kTimeLimit = std::chrono::seconds(10);
-// Time for the start-up work that follows the first picture (the device pages, the display-scale
-// step at 100 ms).
+// Time for the start-up work that follows the first picture (the display-scale step at 100 ms, the
+// fonts that wait for it).
 constexpr auto kSettleTime = std::chrono::milliseconds(400);
 
 struct TimedLine {

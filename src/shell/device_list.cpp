@@ -115,8 +115,7 @@ void DeviceList::onInterfaceArrived(size_t slot)
     if (slot >= slots_.size()) return;
     const InterfaceSlot& arrived = slots_[slot];
     logByKind(arrived.kind, "添加一个键盘设备", "添加一个鼠标设备", "添加一个鼠标垫设备");
-    // The window builds these pages once it has been drawn; a device found earlier brings them
-    // now, first, so that their items keep their order.
+    // The first two models get their pages with the first device that arrives, before its own.
     createInitialModelPages();
     if (modelOf(identityOf(slot)) == nullptr) {
         for (size_t first = 0; first < slots_.size(); ++first) {

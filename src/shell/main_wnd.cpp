@@ -127,13 +127,9 @@ void CMainWnd::initWindow()
     tray_.create(this, icon, QString::fromUtf8(kProductName));
     openEndpoint();
     skinChoice_.restoreSavedBackground();
-    // The device pages of the first models come once the window has been drawn (after its
-    // preparation), so that it shows without waiting for them; a device found before then gets
-    // its pages on arrival.
-    whenFirstPainted([this] {
-        debugLog("main window painted");
-        deviceList_.createInitialModelPages();
-    });
+    // The device pages are built when the first device arrives (DeviceList), not here: without a
+    // device they are never shown. The line tells when the start is over.
+    whenFirstPainted([] { debugLog("main window painted"); });
 }
 
 void CMainWnd::openEndpoint()

@@ -192,8 +192,7 @@ protected:
         ui::Window::setGlobalDpi(96);
     }
 
-    // Opens the window and waits for the end of its device scan's first pass, which shows it, and
-    // for the device pages, which come once it has been drawn.
+    // Opens the window and waits for the end of its device scan's first pass, which shows it.
     void openWindow(DeviceAccess access)
     {
         access.folders = DeviceFolders{data.path() + "/", programFolder()};
@@ -201,7 +200,7 @@ protected:
             LanguageSettings(programFolder() + "DefaultData/Language.config", SettingsFile(settings.file("settings.json"))),
             CMainWnd::Desktop{[] { return QRect(0, 0, 1366, 768); }, [] { return true; }}, std::move(access));
         ASSERT_TRUE(window->create().ok());
-        ASSERT_TRUE(processEventsUntil([&] { return window->isVisible() && keyboardDevice() != nullptr; }));
+        ASSERT_TRUE(processEventsUntil([&] { return window->isVisible(); }));
     }
 
     CMovantisKeyboardDevice* keyboardDevice() const

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Pictures of the main window, a message box and the About window, of the keyboard page (its key
+# Pictures of the main window, the skin window, a message box and the About window, of the keyboard page (its key
 # picture, the key editor open on a key, the profile functions and the settings page), of the macro
 # page (a recorded macro, and its action menu open) at 96 and 144 dpi, and of the settings window
 # against a local update service (an update offered, a download half way, then done; also in

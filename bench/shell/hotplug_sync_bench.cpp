@@ -164,6 +164,9 @@ int main(int argc, char** argv)
                         CMainWnd::Desktop{[] { return QRect(0, 0, 1366, 768); }, [] { return true; }}, std::move(access));
         window.create();
         runEventsFor(500);
+        // The runs plug a keyboard the window has met before: the device pages, which the first
+        // arrival builds, are there.
+        window.deviceList().createInitialModelPages();
         const std::vector<CMovantisUSBDevice*> keyboards = window.deviceList().devicesOfKind(DeviceKind::Keyboard);
         const auto* device = keyboards.empty() ? nullptr : dynamic_cast<const CMovantisKeyboardDevice*>(keyboards.front());
         if (device == nullptr) {

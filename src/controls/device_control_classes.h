@@ -7,4 +7,9 @@ namespace norvane {
 // Registering again changes nothing.
 void registerDeviceControlClasses();
 
+// Registers the controls that only skins place: "CircleProgress", "AudioRecord", "HandImgButton",
+// "HandImgSelectButton", "RedioMacroButton" and "ComboEditContainerElement". Registering again
+// changes nothing.
+void registerSkinControlClasses();
+
 }  // namespace norvane

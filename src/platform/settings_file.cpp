@@ -40,6 +40,10 @@ bool writeValue(const std::string& path, std::string_view name, const Json::Valu
     // The values the program could not read stay where they are; a damaged file has been kept aside.
     if (stored.state == StoredFileState::Unreadable) return false;
     Json::Value root = stored.state == StoredFileState::Read ? std::move(stored.value) : Json::Value(Json::objectValue);
+    // Nothing to write (and to wait for the disk) when the file holds the value already.
+    if (const Json::Value* known = root.find(name.data(), name.data() + name.size()); known != nullptr && *known == value) {
+        return true;
+    }
     root[std::string(name)] = value;
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "   ";

@@ -19,6 +19,7 @@ ui::SkinResult CAboutWnd::create(ui::Window* owner)
     if (!result.ok()) return result;
     applyInterfaceFonts(*this);
     resize(kAboutWindowSize * (dpi() / 96.0));
+    background_.showCurrent();
 
     // The hidden label resolves the key in the current language; the label keeps that text even
     // when the language changes later.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/skin_observer.h"
 #include "ui/window.h"
 
 namespace norvane {
@@ -19,6 +20,8 @@ protected:
 
 private:
     QString versionText_;
+    // The window shows the background the user chose for the main window.
+    ui::BackgroundReceiver background_{*this, QStringLiteral("about_root")};
 };
 
 }  // namespace norvane

@@ -120,6 +120,8 @@ void DeviceList::onInterfaceArrived(size_t slot)
     if (slot >= slots_.size()) return;
     const InterfaceSlot& arrived = slots_[slot];
     logByKind(arrived.kind, "添加一个键盘设备", "添加一个鼠标设备", "添加一个鼠标垫设备");
+    // The first two models get their pages with the first device that arrives, before its own.
+    createInitialModelPages();
     if (modelOf(identityOf(slot)) == nullptr) {
         for (size_t first = 0; first < slots_.size(); ++first) {
             const InterfaceSlot& candidate = slots_[first];

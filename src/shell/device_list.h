@@ -46,7 +46,9 @@ public:
     DeviceListSelector& selector() { return selector_; }
     const DeviceListSelector& selector() const { return selector_; }
 
-    // The mouse and keyboard models, whose objects exist before any device is present.
+    // The pages and objects of the mouse and keyboard models, made together at the first arrival
+    // of any device (so that their items keep their order) rather than at the start: until a
+    // device is present nothing shows them. Nothing for a model that has its pages already.
     void createInitialModelPages();
     // The pages of the model of the slot's device (a receiver slot maps to its direct kind) for the
     // role; nothing without a model row, or when the model has its pages already.

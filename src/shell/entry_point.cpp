@@ -18,6 +18,7 @@
 #include "ui/skin_resources.h"
 
 #include <QApplication>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace norvane {
@@ -49,6 +51,9 @@ DeviceAccess deviceAccessFor(const std::optional<SimulatedLinks>& simulation)
 
 int runProgram(int argc, char** argv)
 {
+    // fontconfig reads its configuration and the font caches of the desktop on first use, a good
+    // part of the start; a thread does it while the window is being built, before the fonts load.
+    std::jthread fontconfigLoader([] { FcInit(); });
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntryName));
     // Qt has taken its own arguments out of argv by now.
@@ -63,9 +68,6 @@ int runProgram(int argc, char** argv)
     application.setQuitOnLastWindowClosed(false);
 
     const std::string folder = programFolder().value_or("./");
-    const PrivateFonts fonts(folder + "Font/");
-    if (const QStringList families = fonts.familiesOf(kInterfaceFontFile); !families.isEmpty()) setInterfaceFontFallback(families.front());
-
     const uint32_t instanceMessage = registerWindowMessage(kInstanceMessageName);
     debugLogf("软件标示：%d", static_cast<int>(instanceMessage));
     if (instanceMessage < kFirstRegisteredMessage || instanceMessage > kLastRegisteredMessage) return 0;
@@ -86,12 +88,17 @@ int runProgram(int argc, char** argv)
     auto window = std::make_unique<CMainWnd>(LanguageSettings::forProgram(), CMainWnd::Desktop{}, deviceAccessFor(simulation));
     if (std::find(arguments.begin(), arguments.end(), kStartInTrayOption) != arguments.end()) window->startInTray();
     const ui::SkinResult result = window->create();
+    fontconfigLoader.join();
     if (!result.ok()) {
         // An empty frameless window could be neither used nor closed.
         reportSkinError(result);
         return 1;
     }
     window->centre();
+    // The window is built but neither prepared nor drawn: its fonts are in time.
+    PrivateFonts fonts(folder + "Font/", PrivateFonts::Loading::Deferred);
+    if (const QStringList families = fonts.familiesOf(kInterfaceFontFile); !families.isEmpty()) setInterfaceFontFallback(families.front());
+    loadDeferredFontsWhenNeeded(fonts, *window);
     {
         // The session ending, or Ctrl+C in a terminal, ends the program as its "exit" command does.
         const TerminationSignals termination([&window] { window->exitProgram(); });

@@ -126,6 +126,7 @@ void CMainWnd::addRoutes()
         if (!lighting_.commands().onKeyClicked(key)) keyEditing_.selectKey(key);
     });
     macroEditors_.addRoutes(router_);
+    skinChoice_.addRoutes(router_);
 }
 
 void CMainWnd::initWindow()
@@ -138,6 +139,10 @@ void CMainWnd::initWindow()
     widget()->setWindowIcon(icon);
     tray_.create(this, icon, QString::fromUtf8(kProductName));
     openEndpoint();
+    skinChoice_.restoreSavedBackground();
+    // The device pages are built when the first device arrives (DeviceList), not here: without a
+    // device they are never shown. The line tells when the start is over.
+    whenFirstPainted([] { debugLog("main window painted"); });
 }
 
 void CMainWnd::openEndpoint()
@@ -172,7 +177,6 @@ void CMainWnd::prepareWindow()
     applyLanguage(languages_.savedLanguageIndex());
     const SupportedInterfaceTable& table = supportedInterfaceTable();
     slots_.assign(table.begin(), table.end());
-    deviceList_.createInitialModelPages();
     screenSize_ = monitorGeometry().size();
     // The end of the scan's first pass shows the window (MSG_INSTANCE), with or without a device.
     hide();

@@ -16,6 +16,7 @@
 #include "shell/settings_commands.h"
 #include "shell/settings_window_link.h"
 #include "shell/shell_messages.h"
+#include "shell/skin_choice.h"
 #include "shell/stored_file_notices.h"
 #include "shell/window_key_capture.h"
 #include "shell/worker_slots.h"
@@ -197,6 +198,14 @@ private:
     std::shared_ptr<std::atomic<bool>> acceptingMessages_ = std::make_shared<std::atomic<bool>>(true);
     WorkerSlots workers_;
     std::unique_ptr<MessageEndpoint> endpoint_;
+
+public:
+    // The background: "root" follows every change, "skinbtn" opens the skin window, the stored
+    // choice comes back at the start.
+    SkinChoice& skinChoice() { return skinChoice_; }
+
+private:
+    SkinChoice skinChoice_{*this, devices_.folders.userData};
 };
 
 }  // namespace norvane

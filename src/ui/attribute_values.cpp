@@ -1,6 +1,5 @@
 #include "ui/attribute_values.h"
 
-#include <QRegularExpression>
 
 namespace norvane::ui {
 
@@ -144,12 +143,19 @@ std::optional<ImageSpec> parseImageString(QStringView text)
 
 std::optional<Qt::Alignment> parseAlignment(QStringView text, Qt::Alignment current)
 {
-    static const QRegularExpression separators(QStringLiteral("[\\s|,]+"));
     Qt::Alignment horizontal = current & Qt::AlignHorizontal_Mask;
     Qt::Alignment vertical = current & Qt::AlignVertical_Mask;
-    const QStringList words = text.toString().split(separators, Qt::SkipEmptyParts);
-    if (words.isEmpty()) return std::nullopt;
-    for (const QString& word : words) {
+    // Words are separated by blanks, "|" or ","; a plain loop spares skins the regular-expression
+    // engine, which would be loaded and compiled for this alone.
+    std::vector<QStringView> words;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && !text[at].isSpace() && text[at] != u'|' && text[at] != u',') continue;
+        if (at > start) words.push_back(text.mid(start, at - start));
+        start = at + 1;
+    }
+    if (words.empty()) return std::nullopt;
+    for (const QStringView word : words) {
         if (word == u"left") horizontal = Qt::AlignLeft;
         else if (word == u"center") horizontal = Qt::AlignHCenter;
         else if (word == u"right") horizontal = Qt::AlignRight;

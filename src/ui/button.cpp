@@ -65,6 +65,12 @@ bool Button::setAttribute(const QString& name, const QString& value)
     return understood;
 }
 
+void Button::listImages(QStringList& images) const
+{
+    Label::listImages(images);
+    if (!normalImage_.isEmpty()) images.append(normalImage_);
+}
+
 void Button::handleEvent(ControlEvent& event)
 {
     const bool enabled = widget() != nullptr && widget()->isEnabled();

@@ -17,6 +17,7 @@ public:
     virtual void activate();
 
     bool setAttribute(const QString& name, const QString& value) override;
+    void listImages(QStringList& images) const override;
 
 protected:
     void handleEvent(ControlEvent& event) override;

@@ -177,8 +177,6 @@ bool Combo::setAttribute(const QString& name, const QString& value)
 void Combo::refresh()
 {
     Control::refresh();
-    combo_->setFont(font());
-    combo_->view()->setFont(font());
     const uint32_t text = effectiveTextColor();
     QString sheet = QStringLiteral(
                         "QComboBox { background: transparent; border: none; color: %1; padding-left: %2px; }"
@@ -193,7 +191,8 @@ void Combo::refresh()
                       cssColor(itemTextColor_ != 0 ? itemTextColor_ : text),
                       cssColor(itemSelectedBkColor_ != 0 ? itemSelectedBkColor_ : 0xFF3D8BFDu),
                       cssColor(itemSelectedTextColor_ != 0 ? itemSelectedTextColor_ : 0xFFFFFFFFu));
-    combo_->setStyleSheet(sheet);
+    applyNativeLook(*this, *combo_, sheet);
+    if (combo_->view()->font() != combo_->font()) combo_->view()->setFont(combo_->font());
     for (int i = 0; i < count(); ++i) {
         combo_->setItemText(i, itemText(i));
         // Item heights follow the dpi.

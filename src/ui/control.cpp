@@ -457,6 +457,12 @@ bool Control::setAttribute(const QString& name, const QString& value)
     return true;
 }
 
+void Control::listImages(QStringList& images) const
+{
+    if (!bkImage_.isEmpty()) images.append(bkImage_);
+    if (!foreImage_.isEmpty()) images.append(foreImage_);
+}
+
 bool Control::applyStyle(const QString& styleName)
 {
     const AttributeList* attributes = window_ != nullptr ? window_->style(styleName) : nullptr;
@@ -599,7 +605,12 @@ void Control::paintBkColor(QPainter& painter)
 
 void Control::paintBkImage(QPainter& painter)
 {
+    if (bkImage_.isEmpty()) return;
+    // Rounded corners cut the image as they cut the background colour.
+    painter.save();
+    clipToShape(painter);
     drawImage(painter, bkImage_);
+    painter.restore();
 }
 
 void Control::paintStatusImage(QPainter& painter)

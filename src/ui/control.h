@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -160,6 +161,9 @@ public:
     QString virtualWindow() const;
 
     virtual ListItem* asListItem() { return nullptr; }
+
+    // Adds the image strings the control draws as it first shows (for decoding them ahead).
+    virtual void listImages(QStringList& images) const;
 
     // Repaint, and lay out again (after a change of size, visibility or content).
     void invalidate();

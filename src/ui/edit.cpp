@@ -6,7 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QTextEdit>
 
 namespace norvane::ui {
@@ -14,6 +14,14 @@ namespace norvane::ui {
 QString cssColor(uint32_t argb)
 {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(qRed(argb)).arg(qGreen(argb)).arg(qBlue(argb)).arg(qAlpha(argb));
+}
+
+void applyNativeLook(const Control& control, QWidget& editor, const QString& styleSheet)
+{
+    if (control.window() == nullptr) return;
+    const QFont font = control.font();
+    if (editor.font() != font) editor.setFont(font);
+    if (editor.styleSheet() != styleSheet) editor.setStyleSheet(styleSheet);
 }
 
 EditorEvents::EditorEvents(Control* control, QObject* editor, std::function<bool(int key)> onKey)
@@ -41,6 +49,24 @@ bool EditorEvents::eventFilter(QObject*, QEvent* event)
 }
 
 // ---- Edit ----
+
+namespace {
+
+// Takes the digits 0 to 9 and nothing else.
+class DigitsValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override
+    {
+        for (const QChar letter : input) {
+            if (letter < u'0' || letter > u'9') return Invalid;
+        }
+        return Acceptable;
+    }
+};
+
+}  // namespace
 
 Edit::Edit() : edit_(new QLineEdit(widget()))
 {
@@ -84,9 +110,8 @@ void Edit::setMaxLength(int length)
 
 void Edit::setNumberOnly(bool numberOnly)
 {
-    static const QRegularExpression digits(QStringLiteral("[0-9]*"));
     delete edit_->validator();
-    edit_->setValidator(numberOnly ? new QRegularExpressionValidator(digits, edit_) : nullptr);
+    edit_->setValidator(numberOnly ? new DigitsValidator(edit_) : nullptr);
 }
 
 void Edit::setPromptText(const QString& prompt)
@@ -128,11 +153,11 @@ bool Edit::setAttribute(const QString& name, const QString& value)
 void Edit::refresh()
 {
     Control::refresh();
-    edit_->setFont(font());
     // Both colours, so that the text follows an ancestor that is enabled or disabled later.
-    edit_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; padding: 0; }"
-                                        "QLineEdit:disabled { color: %3; }")
-                             .arg(cssColor(nativeBkColor_), cssColor(textColorWhen(true)), cssColor(textColorWhen(false))));
+    applyNativeLook(*this, *edit_,
+                    QStringLiteral("QLineEdit { background: %1; color: %2; border: none; padding: 0; }"
+                                   "QLineEdit:disabled { color: %3; }")
+                        .arg(cssColor(nativeBkColor_), cssColor(textColorWhen(true)), cssColor(textColorWhen(false))));
     edit_->setPlaceholderText(LanguageManager::instance().resolve(prompt_));
     if (textIsKey()) edit_->setText(Control::text());
 }
@@ -210,10 +235,10 @@ bool RichEdit::setAttribute(const QString& name, const QString& value)
 void RichEdit::refresh()
 {
     Control::refresh();
-    edit_->setFont(font());
-    edit_->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: %1; border: none; }"
-                                        "QTextEdit:disabled { color: %2; }")
-                             .arg(cssColor(textColorWhen(true)), cssColor(textColorWhen(false))));
+    applyNativeLook(*this, *edit_,
+                    QStringLiteral("QTextEdit { background: transparent; color: %1; border: none; }"
+                                   "QTextEdit:disabled { color: %2; }")
+                        .arg(cssColor(textColorWhen(true)), cssColor(textColorWhen(false))));
     if (textIsKey()) {
         settingText_ = true;
         edit_->setPlainText(Control::text());

@@ -5,10 +5,18 @@
 #include "ui/skin_resources.h"
 
 #include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QRunnable>
 #include <QSet>
+#include <QThreadPool>
 #include <qdrawutil.h>
 
 #include <cmath>
+#include <future>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace norvane::ui {
 namespace {
@@ -19,12 +27,41 @@ QHash<QString, QPixmap>& imageCache()
     return cache;
 }
 
+// Images a worker thread is decoding ahead of their first drawing.
+QHash<QString, std::shared_future<QImage>>& pendingImages()
+{
+    static QHash<QString, std::shared_future<QImage>> pending;
+    return pending;
+}
+
+// Decodes a list of image files one after the other and hands each over as soon as it is done.
+class ImageDecoding : public QRunnable {
+public:
+    void add(QString path, std::promise<QImage> promise) { files_.emplace_back(std::move(path), std::move(promise)); }
+    bool empty() const { return files_.empty(); }
+
+    void run() override
+    {
+        for (auto& [path, promise] : files_) {
+            QImage image;
+            image.load(path);
+            promise.set_value(std::move(image));
+        }
+    }
+
+private:
+    std::vector<std::pair<QString, std::promise<QImage>>> files_;
+};
+
 // Missing images are reported once each, not on every repaint.
 QSet<QString>& reportedImages()
 {
     static QSet<QString> reported;
     return reported;
 }
+
+// Larger images are not taken: one would take hundreds of megabytes once decoded.
+constexpr int kMaxImageSide = 16384;
 
 int scaledValue(int value, double scale)
 {
@@ -39,8 +76,12 @@ QPixmap loadSkinImage(const QString& file)
     const auto cached = cache.constFind(file);
     if (cached != cache.constEnd()) return *cached;
     QPixmap pixmap;
-    const QString path = SkinResources::instance().resolve(file);
-    if (!path.isEmpty()) pixmap.load(path);
+    if (const auto pending = pendingImages().constFind(file); pending != pendingImages().constEnd()) {
+        pixmap = QPixmap::fromImage(pending->get());
+        pendingImages().erase(pending);
+    } else if (const QString path = SkinResources::instance().resolve(file); !path.isEmpty()) {
+        pixmap.load(path);
+    }
     if (pixmap.isNull() && !reportedImages().contains(file)) {
         reportedImages().insert(file);
         debugLog(QStringLiteral("skin image %1 cannot be loaded").arg(file).toStdString());
@@ -51,8 +92,44 @@ QPixmap loadSkinImage(const QString& file)
 
 void clearImageCache()
 {
+    // An image still being decoded is waited for: its file may be about to change.
+    for (const std::shared_future<QImage>& pending : std::as_const(pendingImages())) pending.wait();
+    pendingImages().clear();
     imageCache().clear();
     reportedImages().clear();
+}
+
+void prefetchSkinImages(const QStringList& images)
+{
+    auto decoding = std::make_unique<ImageDecoding>();
+    for (const QString& image : images) {
+        const auto spec = parseImageString(image);
+        if (!spec || imageCache().contains(spec->file) || pendingImages().contains(spec->file)) continue;
+        QString path = SkinResources::instance().resolve(spec->file);
+        if (path.isEmpty()) continue;
+        std::promise<QImage> decoded;
+        pendingImages().insert(spec->file, decoded.get_future().share());
+        decoding->add(std::move(path), std::move(decoded));
+    }
+    if (!decoding->empty()) QThreadPool::globalInstance()->start(decoding.release());
+}
+
+bool isLoadableImage(const QString& file)
+{
+    const QString path = SkinResources::instance().resolve(file);
+    if (path.isEmpty()) return false;
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    return reader.canRead() && !size.isEmpty() && size.width() <= kMaxImageSide && size.height() <= kMaxImageSide;
+}
+
+QString imageStringForFile(const QString& path)
+{
+    if (path.isEmpty()) return {};
+    if (!path.contains(u'=') && path.trimmed() == path) return path;
+    if (!path.contains(u'\'')) return QStringLiteral("file='%1'").arg(path);
+    if (!path.contains(u'"')) return QStringLiteral("file=\"%1\"").arg(path);
+    return {};
 }
 
 bool drawImageString(QPainter& painter, const QRect& target, const QString& imageString, double scale)

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 namespace norvane::ui {
 
@@ -16,5 +17,18 @@ bool drawImageString(QPainter& painter, const QRect& target, const QString& imag
 // file is missing or not an image.
 QPixmap loadSkinImage(const QString& file);
 void clearImageCache();
+
+// Decodes images (image strings or file names) on a worker thread, in the order given, so that a
+// window's first drawing finds them ready; loadSkinImage waits for one still being decoded.
+// Images already loaded or missing are skipped.
+void prefetchSkinImages(const QStringList& images);
+
+// Whether a skin image or image file exists and holds an image of a usable size, judged from its
+// header without decoding it (for images the user chose, which may have gone since).
+bool isLoadableImage(const QString& file);
+
+// The image string that names a file as it is, also when its path holds "=" or quotes; empty when
+// no image string can name it.
+QString imageStringForFile(const QString& path);
 
 }  // namespace norvane::ui

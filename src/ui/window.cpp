@@ -2,6 +2,7 @@
 
 #include "ui/container.h"
 #include "ui/control_widget.h"
+#include "ui/image_painter.h"
 #include "ui/timer_set.h"
 #include "ui/language_manager.h"
 #include "ui/message_loop.h"
@@ -201,6 +202,21 @@ intptr_t Window::handleMessage(int, intptr_t, intptr_t, bool& handled)
 // ---- WindowWidget ----
 
 namespace {
+
+// The images of the controls that show when the window does (hidden ones and their children left
+// out).
+QStringList shownImages(const Control& root)
+{
+    QStringList images;
+    const std::function<void(const Control&)> visit = [&](const Control& control) {
+        if (!control.isVisible()) return;
+        control.listImages(images);
+        for (int i = 0; i < control.childCount(); ++i) visit(*control.childAt(i));
+    };
+    visit(root);
+    return images;
+}
+
 std::atomic<WindowId> nextWindowId{1};
 int globalDpiValue = 96;
 }  // namespace
@@ -231,6 +247,11 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override
     {
+        // While a popup is open every press comes to it; one outside it ends it, as for a menu.
+        if (windowType() == Qt::Popup && !rect().contains(event->position().toPoint())) {
+            window_->onCloseRequest();
+            return;
+        }
         const int caption = static_cast<int>(std::lround(window_->captionHeight_ * window_->dpi_ / 96.0));
         if (event->button() != Qt::LeftButton || event->position().y() >= caption) {
             event->ignore();
@@ -247,6 +268,17 @@ protected:
     }
 
     void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
+
+    // The window is drawn before its controls, in the same pass; the work queued here runs after
+    // the whole pass.
+    void paintEvent(QPaintEvent*) override
+    {
+        if (window_->painted_) return;
+        window_->painted_ = true;
+        for (std::function<void()>& work : std::exchange(window_->afterFirstPaint_, {})) {
+            QTimer::singleShot(0, this, std::move(work));
+        }
+    }
 
 private:
     Window* window_;
@@ -308,6 +340,7 @@ SkinResult Window::create(const QString& skin, const QString& title, Window* own
     applyScaledSize(info.size.isValid() && !info.size.isEmpty() ? info.size : QSize(400, 300));
 
     initWindow();
+    prefetchSkinImages(shownImages(*root_));
     const WindowId id = id_;
     QTimer::singleShot(0, widget_, [id] {
         if (Window* window = MessageRouting::lookup(id); window != nullptr && !window->windowInitSent_) {
@@ -641,6 +674,16 @@ void Window::killTimer(int id)
 void Window::dispatchNotify(const Notification& notification)
 {
     notify(notification);
+}
+
+void Window::whenFirstPainted(std::function<void()> work)
+{
+    if (!work) return;
+    if (painted_ && widget_ != nullptr) {
+        QTimer::singleShot(0, widget_, std::move(work));
+        return;
+    }
+    afterFirstPaint_.push_back(std::move(work));
 }
 
 std::unique_ptr<Control> Window::createControl(const QString&)

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -165,6 +166,12 @@ public:
     // Delivers a notification to notify() (used by controls).
     void dispatchNotify(const Notification& notification);
 
+    // Runs `work` once the window has been drawn for the first time, right after that drawing (at
+    // once, from the event loop, when it has been drawn already): for work that the first picture
+    // of the window need not wait for. Dropped when the window goes first.
+    void whenFirstPainted(std::function<void()> work);
+    bool hasBeenPainted() const { return painted_; }
+
 protected:
     // After the skin is built, before "windowinit".
     virtual void initWindow() {}
@@ -210,6 +217,8 @@ private:
     std::shared_ptr<bool> alive_;
     bool deleteOnClose_ = false;
     bool windowInitSent_ = false;
+    bool painted_ = false;
+    std::vector<std::function<void()>> afterFirstPaint_;
 };
 
 }  // namespace norvane::ui

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
@@ -76,13 +77,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(skin.isValid());
-        for (const QString& file : QDir(kControlFixtures).entryList(QDir::Files)) {
-            ASSERT_TRUE(QFile::copy(kControlFixtures + u'/' + file, skin.filePath(file)));
+        QDirIterator files(kControlFixtures, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString relative = QDir(kControlFixtures).relativeFilePath(files.next());
+            QDir(skin.path()).mkpath(QFileInfo(relative).path());
+            ASSERT_TRUE(QFile::copy(kControlFixtures + u'/' + relative, skin.filePath(relative)));
         }
         ASSERT_TRUE(ui::SkinResources::instance().setFolder(skin.path()).ok());
         ui::LanguageManager::instance().clear();
         ui::Window::setGlobalDpi(96);
         registerDeviceControlClasses();
+        registerSkinControlClasses();
         ASSERT_TRUE(window.create(QStringLiteral("XML_HOST")).ok());
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.widget()));

@@ -14,6 +14,7 @@
 #include "platform/window_messenger.h"
 #include "shell/simulation_plug_message.h"
 #include "ui/button.h"
+#include "ui/container.h"
 
 #include <chrono>
 #include <future>
@@ -29,11 +30,11 @@ protected:
     void openOnSimulation()
     {
         openWindow(KeyboardSimulation::deviceAccess(simulation));
-        ASSERT_NE(keyboardDevice(), nullptr);
     }
 
     bool connectedOver(sim::Link link) const
     {
+        if (keyboardDevice() == nullptr) return false;
         const CommandChannel& channel = keyboardDevice()->commandChannel();
         return connectedItems() == 1 && channel.opened() && channel.usesReceiver() == (link == sim::Link::Receiver);
     }
@@ -71,10 +72,16 @@ TEST_F(DeviceListTest, FollowsTheKeyboardFromCableToReceiverAndAway)
     EXPECT_TRUE(noDeviceNoticeShown());
     EXPECT_EQ(connectedItems(), 0);
     EXPECT_EQ(window->activeDevice(), nullptr);
+    // The device pages are built with the first device, those of the mouse and the keyboard together.
+    EXPECT_EQ(keyboardDevice(), nullptr);
+    EXPECT_EQ(mouseDevice(), nullptr);
+    EXPECT_EQ(window->find<ui::TabLayout>(QStringLiteral("device_switch"))->childCount(), 0);
 
     plugAndSynchronise(sim::Link::Wired, sim::Link::Wired);
     EXPECT_FALSE(noDeviceNoticeShown());
     EXPECT_EQ(window->activeDevice(), keyboardDevice());
+    EXPECT_NE(mouseDevice(), nullptr);
+    EXPECT_EQ(window->find<ui::TabLayout>(QStringLiteral("device_switch"))->childCount(), 2);
 
     // The receiver serves the same device object; the cable keeps the link.
     keyboard().plug(sim::Link::Receiver);
@@ -104,10 +111,10 @@ TEST_F(DeviceListTest, FollowsTheKeyboardFromCableToReceiverAndAway)
 TEST_F(DeviceListTest, ReceiverShowsTheKeyboardWhileItAnswersAndTheCableTakesOver)
 {
     openOnSimulation();
-    CMovantisKeyboardDevice* device = keyboardDevice();
     keyboard().setKeyboardReachable(false);
     keyboard().plug(sim::Link::Receiver);
-    ASSERT_TRUE(test::processEventsUntil([&] { return device->commandChannel().opened(); }));
+    ASSERT_TRUE(test::processEventsUntil([&] { return keyboardDevice() != nullptr && keyboardDevice()->commandChannel().opened(); }));
+    CMovantisKeyboardDevice* device = keyboardDevice();
     test::processEventsUntil([] { return false; }, 800);
     EXPECT_EQ(connectedItems(), 0);
     EXPECT_TRUE(noDeviceNoticeShown());
@@ -198,6 +205,8 @@ TEST_F(DeviceListTest, KeyboardEventsAreFollowedOnEitherLink)
         SCOPED_TRACE(link == sim::Link::Wired ? "cable" : "receiver");
         simulation = std::make_shared<KeyboardSimulation>(SimulatedLinks{false, false});
         openOnSimulation();
+        // The pages the first arrival would build, so that the engine is in place before it.
+        window->deviceList().createInitialModelPages();
         auto engine = std::make_unique<test::RecordingLightingEngine>();
         test::RecordingLightingEngine& inputs = *engine;
         keyboardDevice()->SetLightingEngine(std::move(engine));

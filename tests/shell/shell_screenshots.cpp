@@ -1,6 +1,6 @@
-// Saves pictures of the main window, a message box, the About window and the macro page at 96 and
-// 144 dpi, built offscreen from the skins beside this executable, into the folder given as the only
-// argument. scripts/screenshots.sh runs it.
+// Saves pictures of the main window, the skin window, a message box, the About window and the macro
+// page at 96 and 144 dpi, built offscreen from the skins beside this executable, into the folder
+// given as the only argument. scripts/screenshots.sh runs it.
 #include "macro_page_screenshots.h"
 #include "platform/app_paths.h"
 #include "shell/about_wnd.h"
@@ -10,12 +10,15 @@
 #include "shell/main_wnd.h"
 #include "shell/msg_wnd.h"
 #include "shell/private_fonts.h"
+#include "shell/skin_frame.h"
+#include "ui/button.h"
 #include "ui/screenshot.h"
 #include "ui/skin_resources.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,12 +42,44 @@ bool save(const ui::Window& window, const QString& folder, const QString& name)
     return saved;
 }
 
+// The skin window on both of its pages, and the main window with one of the offered backgrounds.
+bool saveSkinWindow(CMainWnd& main, const QString& folder, const QString& suffix)
+{
+    main.skinChoice().openFrame();
+    CSkinFrame* frame = main.skinChoice().frame();
+    if (frame == nullptr) return false;
+    settle();
+    bool saved = save(*frame, folder, QStringLiteral("skin-window-images") + suffix);
+    frame->find<ui::Button>(QStringLiteral("skin_color"))->activate();
+    settle();
+    saved = save(*frame, folder, QStringLiteral("skin-window-colours") + suffix) && saved;
+    frame->find<ui::Button>(QStringLiteral("skin_image"))->activate();
+    std::vector<ui::Button*> thumbnails;
+    frame->root()->forEach([&thumbnails](ui::Control& control) {
+        if (control.name() == u"skin_image_btn") thumbnails.push_back(dynamic_cast<ui::Button*>(&control));
+    });
+    if (thumbnails.size() < 2 || thumbnails[1] == nullptr) return false;
+    thumbnails[1]->activate();
+    main.skinChoice().closeFrame();
+    settle();
+    saved = save(main, folder, QStringLiteral("main-window-background") + suffix) && saved;
+    main.skinChoice().openFrame();
+    if (main.skinChoice().frame() != nullptr) main.skinChoice().frame()->find<ui::Button>(QStringLiteral("skin_reset"))->activate();
+    main.skinChoice().closeFrame();
+    settle();
+    return saved;
+}
+
 bool shootAt(int dpi, const std::string& programFolder, const QString& folder)
 {
     // The monitor size that gives the dpi; no settings are stored by these windows.
     const QRect monitor = dpi == 144 ? QRect(0, 0, 1920, 1080) : QRect(0, 0, 1366, 768);
+    // The background chosen below is stored in a folder of its own, not in the user's.
+    QTemporaryDir userData;
+    DeviceAccess access = hardwareDeviceAccess();
+    access.folders.userData = userData.path().toStdString() + "/";
     CMainWnd main(LanguageSettings(programFolder + "DefaultData/Language.config", std::nullopt),
-                  CMainWnd::Desktop{[monitor] { return monitor; }, [] { return true; }});
+                  CMainWnd::Desktop{[monitor] { return monitor; }, [] { return true; }}, std::move(access));
     const ui::SkinResult result = main.create();
     if (!result.ok()) {
         reportSkinError(result);
@@ -55,6 +90,8 @@ bool shootAt(int dpi, const std::string& programFolder, const QString& folder)
     settle();
     const QString suffix = QStringLiteral("-%1dpi").arg(dpi);
     bool saved = save(main, folder, QStringLiteral("main-window") + suffix);
+
+    saved = saveSkinWindow(main, folder, suffix) && saved;
 
     CMsgWnd box;
     if (box.prepare(&main, QString(), QStringLiteral("message_text_29"), main.displayDpi(), true, CMsgWnd::kQuestion).ok()) {

@@ -8,6 +8,7 @@
 #include "ui/container.h"
 #include "ui/control_factory.h"
 #include "ui/edit.h"
+#include "ui/image_painter.h"
 #include "ui/label.h"
 #include "ui/list.h"
 #include "ui/progress.h"
@@ -55,7 +56,47 @@ TEST(AttributeValues, ImageStringsPlainAndWithParts)
     }
 }
 
+TEST(AttributeValues, AlignmentWordsSeparatedByBlanksBarsOrCommas)
+{
+    const Qt::Alignment current = Qt::AlignLeft | Qt::AlignVCenter;
+    const struct {
+        const char* text;
+        std::optional<Qt::Alignment> expected;
+    } cases[] = {
+        {"right top", Qt::AlignRight | Qt::AlignTop},
+        {"center|bottom", Qt::AlignHCenter | Qt::AlignBottom},
+        {" right , \tvcenter ", Qt::AlignRight | Qt::AlignVCenter},
+        {"||bottom,,", Qt::AlignLeft | Qt::AlignBottom},
+        {"center", Qt::AlignHCenter | Qt::AlignVCenter},
+        {"", std::nullopt},
+        {" |, ", std::nullopt},
+        {"right middle", std::nullopt},
+        {"righttop", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseAlignment(QString::fromLatin1(c.text), current), c.expected) << c.text;
+}
+
 class SkinTest : public UiTest {};
+
+TEST_F(SkinTest, ImagesDecodedAheadAreTheImagesTheDrawingLoads)
+{
+    const QStringList files = {QStringLiteral("images/logo.png"), QStringLiteral("images/btn_states.png")};
+    std::vector<QImage> direct;
+    clearImageCache();
+    for (const QString& file : files) direct.push_back(loadSkinImage(file).toImage());
+    clearImageCache();
+
+    prefetchSkinImages({QStringLiteral("file='images/logo.png' source='0,0,4,4'"), files[1], QStringLiteral("images/none.png"),
+                        QStringLiteral("file='unclosed")});
+    for (size_t i = 0; i < direct.size(); ++i) {
+        ASSERT_FALSE(direct[i].isNull()) << files[i].toStdString();
+        EXPECT_EQ(loadSkinImage(files[i]).toImage(), direct[i]) << files[i].toStdString();
+    }
+    EXPECT_TRUE(loadSkinImage(QStringLiteral("images/none.png")).isNull());
+    // Waits for what is still being decoded.
+    prefetchSkinImages(files);
+    clearImageCache();
+}
 
 TEST_F(SkinTest, EveryControlKindIsBuiltAndFoundByName)
 {

@@ -19,6 +19,7 @@
 #include <QSystemTrayIcon>
 #include <QThread>
 #include <QTimer>
+#include <QValidator>
 
 #include <atomic>
 #include <thread>
@@ -47,6 +48,52 @@ TEST_F(WindowTest, WindowInitArrivesOnceBeforeTheFirstShowOrFromTheLoop)
     shown.resize(QSize(320, 170));
     ASSERT_FALSE(shown.ofType("windowsize").empty());
     EXPECT_EQ(shown.ofType("windowsize").back().wParam, 320);
+}
+
+TEST_F(WindowTest, WorkWaitingForTheFirstDrawingRunsOnceRightAfterIt)
+{
+    RecordingWindow window;
+    ASSERT_TRUE(window.create("XML_DIALOG").ok());
+    std::vector<int> done;
+    window.whenFirstPainted([&] { done.push_back(1); });
+    window.whenFirstPainted([&] { done.push_back(2); });
+    QTest::qWait(50);
+    EXPECT_TRUE(done.empty());
+    EXPECT_FALSE(window.hasBeenPainted());
+
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return done.size() == 2; }));
+    EXPECT_EQ(done, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(window.hasBeenPainted());
+
+    // Later work runs from the event loop, not inside the call.
+    window.whenFirstPainted([&] { done.push_back(3); });
+    EXPECT_EQ(done.size(), 2u);
+    ASSERT_TRUE(waitFor([&] { return done.size() == 3; }));
+    window.widget()->repaint();
+    QTest::qWait(20);
+    EXPECT_EQ(done.size(), 3u);
+}
+
+TEST_F(WindowTest, NumberOnlyEditTakesDigitsAlone)
+{
+    RecordingWindow window;
+    open(window, "XML_MAIN");
+    auto* edit = window.find<Edit>("name_edit");
+    ASSERT_NE(edit, nullptr);
+    auto* line = edit->widget()->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    edit->setNumberOnly(true);
+    QTest::keyClicks(line, QStringLiteral("1a2.3"));
+    EXPECT_EQ(line->text(), QStringLiteral("123"));
+    // Digits of other scripts are not numbers to the keyboard.
+    QString arabicThree = QStringLiteral("\u0663");
+    int position = 0;
+    ASSERT_NE(line->validator(), nullptr);
+    EXPECT_EQ(line->validator()->validate(arabicThree, position), QValidator::Invalid);
+    edit->setNumberOnly(false);
+    QTest::keyClicks(line, QStringLiteral("b"));
+    EXPECT_EQ(line->text(), QStringLiteral("123b"));
 }
 
 TEST_F(WindowTest, DpiScalesSizesPositionsAndFonts)

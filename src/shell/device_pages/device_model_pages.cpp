@@ -47,6 +47,7 @@ void registerDevicePageClasses()
 {
     registerDeviceControlClasses();
     registerKeySetControlClass();
+    registerSkinControlClasses();
     registerDeviceProfileClass();
     registerLightControlClass();
     registerMacroControlClass();

@@ -30,8 +30,8 @@ struct DeviceModelPages {
     CDevicePageUI* devicePage = nullptr;     // in "device_switch"
 };
 
-// Registers the page classes "MovantisKeyboardDevice" and "MovantisUSBDevice" and the device
-// controls they hold with the control factory. Registering again changes nothing.
+// Registers the page classes "MovantisKeyboardDevice" and "MovantisUSBDevice" and the program's
+// own controls that skins place with the control factory. Registering again changes nothing.
 void registerDevicePageClasses();
 
 // Creates the pages of the device model of type table row `row` (mouse 0, keyboard 1, mouse pad 2,

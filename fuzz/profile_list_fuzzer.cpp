@@ -4,6 +4,7 @@
 
 #include "fuzz_work_folder.h"
 #include "json_text.h"
+#include "platform/record_id.h"
 #include "profiles/json_file.h"
 #include "profiles/profile_list.h"
 #include "profiles/profile_list_file.h"
@@ -21,7 +22,7 @@ void checkStoredList(const norvane::StoredProfileList& list)
     if (list.entries.size() > ProfileList::kMaxListedProfiles) std::abort();
     std::set<std::string> ids;
     for (const ProfileListEntry& entry : list.entries) {
-        if (!isUsableProfileId(entry.id) || !ids.insert(entry.id).second || entry.name.empty()) std::abort();
+        if (!isUsableRecordId(entry.id) || !ids.insert(entry.id).second || entry.name.empty()) std::abort();
     }
     const int last = list.entries.empty() ? 0 : static_cast<int>(list.entries.size()) - 1;
     if (list.selected < 0 || list.selected > last) std::abort();

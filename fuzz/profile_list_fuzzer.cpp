@@ -3,7 +3,6 @@
 // files, its selection must lie in the list, and writing it must read back unchanged.
 
 #include "fuzz_work_folder.h"
-#include "json_text.h"
 #include "platform/record_id.h"
 #include "profiles/json_file.h"
 #include "profiles/profile_list.h"
@@ -52,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (list.currentIndex() < 0 || static_cast<size_t>(list.currentIndex()) >= list.entries().size()) std::abort();
     // What the list holds now is what its file says.
     const StoredProfileList written = readProfileListTree(readjsonFile(listPath));
-    if (fuzz::survivesJsonWrite(fuzz::parsedJson(data, size)) && written.entries != list.entries()) std::abort();
+    if (written.entries != list.entries()) std::abort();
     return 0;
 }

@@ -251,6 +251,9 @@ void CMovantisKeyboardDevice::RefreshPage()
 void CMovantisKeyboardDevice::RepairMacroAssignments()
 {
     LoadLibraries();
+    // A macro list that could not be read lists no macros although the keys' macros may all be
+    // there: their assignments stay until the list can be read again.
+    if (macroListUnreadable_) return;
     const size_t macros = macroNames_.size();
     bool repaired = false;
     for (KeyEntry& key : keys_) {
@@ -360,6 +363,7 @@ void CMovantisKeyboardDevice::LoadLibraries()
         MacroStore store(folder);
         macroNames_.clear();
         for (const MacroEntry& entry : store.loadList()) macroNames_.push_back(entry.name);
+        macroListUnreadable_ = store.listUnreadable();
 
         const Json::Value library = document_.loadLightConfig(folder + LightLibraryName() + ".config");
         if (auto names = readLightEffectNames(library, kKeyboardVariant)) lightEffectNames_ = std::move(*names);

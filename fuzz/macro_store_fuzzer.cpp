@@ -5,7 +5,6 @@
 #include "editors/macro_event.h"
 #include "editors/macro_store.h"
 #include "fuzz_work_folder.h"
-#include "json_text.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const MacroStore::RenameResult renamed = list.renameMacro(0, name);
         std::vector<MacroEntry> expected = entries;
         if (renamed == MacroStore::RenameResult::Renamed) expected[0].name = name;
-        const bool kept = fuzz::survivesJsonWrite(fuzz::parsedJson(data, size));
-        if (kept && MacroStore(listFolder).loadList() != expected) std::abort();
+        if (MacroStore(listFolder).loadList() != expected) std::abort();
     }
 
     const std::string eventsFolder = fuzz::freshFolder("macro-events");

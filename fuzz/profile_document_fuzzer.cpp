@@ -53,13 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Whatever was read and saved must read back: the program never writes a file it cannot load.
     if (readjsonFile(profile).isNull() || readjsonFile(other).isNull()) std::abort();
-    // Once written, a value reads back unchanged. (The first write may differ from the input:
-    // the writer re-encodes strings that are not valid UTF-8.)
+    // A value written reads back unchanged, whatever bytes its texts and member names hold.
     if (!parsed.isNull()) {
         writejsonFile(other, parsed);
-        const Json::Value written = readjsonFile(other);
-        writejsonFile(other, written);
-        if (readjsonFile(other) != written) std::abort();
+        if (readjsonFile(other) != parsed) std::abort();
     }
     return 0;
 }

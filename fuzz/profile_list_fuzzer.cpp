@@ -3,7 +3,7 @@
 // files, its selection must lie in the list, and writing it must read back unchanged.
 
 #include "fuzz_work_folder.h"
-#include "json_text.h"
+#include "platform/record_id.h"
 #include "profiles/json_file.h"
 #include "profiles/profile_list.h"
 #include "profiles/profile_list_file.h"
@@ -21,7 +21,7 @@ void checkStoredList(const norvane::StoredProfileList& list)
     if (list.entries.size() > ProfileList::kMaxListedProfiles) std::abort();
     std::set<std::string> ids;
     for (const ProfileListEntry& entry : list.entries) {
-        if (!isUsableProfileId(entry.id) || !ids.insert(entry.id).second || entry.name.empty()) std::abort();
+        if (!isUsableRecordId(entry.id) || !ids.insert(entry.id).second || entry.name.empty()) std::abort();
     }
     const int last = list.entries.empty() ? 0 : static_cast<int>(list.entries.size()) - 1;
     if (list.selected < 0 || list.selected > last) std::abort();
@@ -51,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (list.currentIndex() < 0 || static_cast<size_t>(list.currentIndex()) >= list.entries().size()) std::abort();
     // What the list holds now is what its file says.
     const StoredProfileList written = readProfileListTree(readjsonFile(listPath));
-    if (fuzz::survivesJsonWrite(fuzz::parsedJson(data, size)) && written.entries != list.entries()) std::abort();
+    if (written.entries != list.entries()) std::abort();
     return 0;
 }

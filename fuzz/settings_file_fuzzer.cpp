@@ -3,7 +3,6 @@
 // other value.
 
 #include "fuzz_work_folder.h"
-#include "json_text.h"
 #include "platform/settings_file.h"
 
 #include <cstdint>
@@ -22,15 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (number && text) std::abort();
     const auto otherNumber = file.readNumber("other");
     const auto otherText = file.readText("other");
-    const bool otherKept = fuzz::survivesJsonWrite(fuzz::parsedJson(data, size));
 
     if (file.writeNumber("LANGUAGE", 7)) {
         if (file.readNumber("LANGUAGE") != 7) std::abort();
-        if (otherKept && (file.readNumber("other") != otherNumber || file.readText("other") != otherText)) std::abort();
+        if (file.readNumber("other") != otherNumber || file.readText("other") != otherText) std::abort();
     }
     if (file.writeText("LANGUAGE", "名字\n\"")) {
         if (file.readText("LANGUAGE") != "名字\n\"") std::abort();
-        if (otherKept && (file.readNumber("other") != otherNumber || file.readText("other") != otherText)) std::abort();
+        if (file.readNumber("other") != otherNumber || file.readText("other") != otherText) std::abort();
     }
     return 0;
 }

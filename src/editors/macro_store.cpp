@@ -55,6 +55,7 @@ const std::vector<MacroEntry>& MacroStore::loadList()
 {
     entries_.clear();
     StoredJson stored = readUserJson(listPath());
+    listUnreadable_ = stored.state == StoredFileState::Unreadable;
     Json::Value& root = stored.value;
     if (!root.isObject() || !root["MacroInfo"].isArray()) return entries_;
     // Every element keeps its place, even a damaged one: keys refer to macros by position.

@@ -44,6 +44,10 @@ public:
     // Reads the list file; a missing or malformed file gives an empty list.
     const std::vector<MacroEntry>& loadList();
 
+    // Whether the last loadList found a list file that exists but cannot be read: the list is then
+    // empty although the file may name macros that keys refer to.
+    bool listUnreadable() const { return listUnreadable_; }
+
     // Appends "macro_n" with the smallest free n >= 1 and returns the name; empty when the list is
     // full or cannot be read. The macro gets no file until its events are saved.
     std::string addMacro();
@@ -83,6 +87,7 @@ private:
 
     std::string folder_;
     std::vector<MacroEntry> entries_;
+    bool listUnreadable_ = false;
 };
 
 }  // namespace norvane

@@ -254,6 +254,9 @@ void CMovantisKeyboardDevice::RefreshPage()
 void CMovantisKeyboardDevice::RepairMacroAssignments()
 {
     LoadLibraries();
+    // A macro list that could not be read lists no macros although the keys' macros may all be
+    // there: their assignments stay until the list can be read again.
+    if (macroListUnreadable_) return;
     const size_t macros = macroNames_.size();
     bool repaired = false;
     for (KeyEntry& key : keys_) {
@@ -363,6 +366,7 @@ void CMovantisKeyboardDevice::LoadLibraries()
         MacroStore store(folder);
         macroNames_.clear();
         for (const MacroEntry& entry : store.loadList()) macroNames_.push_back(entry.name);
+        macroListUnreadable_ = store.listUnreadable();
 
         const Json::Value* library = &document_.loadLightConfig(folder + LightLibraryName() + ".config");
         // Until the user has a library of their own, the example shipped beside the program serves.

@@ -146,6 +146,7 @@ private:
     LightModeList lightModes_;
     std::vector<std::string> lightEffectNames_;
     std::vector<std::string> macroNames_;
+    bool macroListUnreadable_ = false;  // the macro list file exists but could not be read
 
     // Set by an event thread on 0x0402, taken by the next SyncOnDeviceEvent.
     std::atomic<bool> profileReloadPending_{false};

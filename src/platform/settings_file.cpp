@@ -47,6 +47,9 @@ bool writeValue(const std::string& path, std::string_view name, const Json::Valu
     root[std::string(name)] = value;
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "   ";
+    // Text as it is rather than "\u" escapes, which would replace bytes that are not UTF-8 in the
+    // values this write keeps.
+    builder["emitUTF8"] = true;
     return writeFileAtomically(path, Json::writeString(builder, root) + "\n");
 }
 

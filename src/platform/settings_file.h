@@ -26,9 +26,9 @@ public:
     std::optional<int64_t> readNumber(std::string_view name) const;
     std::optional<std::string> readText(std::string_view name) const;
 
-    // Sets one value and keeps the others. Creates the folder and the file when they are missing;
-    // the file is replaced atomically. False when it could not be written, or was not because it
-    // cannot be read.
+    // Sets one value and keeps the others byte for byte (text is written as UTF-8). Creates the
+    // folder and the file when they are missing; the file is replaced atomically. False when it
+    // could not be written, or was not because it cannot be read.
     bool writeNumber(std::string_view name, int64_t value) const;
     bool writeText(std::string_view name, std::string_view value) const;
 

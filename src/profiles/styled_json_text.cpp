@@ -5,7 +5,6 @@
 #include <json/writer.h>
 
 #include <charconv>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -170,10 +169,11 @@ private:
             const Json::Value& child = *member;
             writeCommentBefore(child);
             writeIndent();
-            // The library writes a key as a C string: a NUL inside ends it.
+            // The whole name, a NUL inside escaped like any other control character (the library
+            // ends a name at its NUL, which would lose the rest or merge it with another member).
             const char* keyEnd = nullptr;
             const char* key = member.memberName(&keyEnd);
-            appendQuoted(out_, std::string_view(key, ::strnlen(key, static_cast<size_t>(keyEnd - key))));
+            appendQuoted(out_, std::string_view(key, static_cast<size_t>(keyEnd - key)));
             out_ += " : ";
             writeValue(child);
             if (++member == end) {

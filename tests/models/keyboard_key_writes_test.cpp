@@ -4,8 +4,14 @@
 #include "editors/macro_store.h"
 #include "models/key_marks.h"
 #include "models/key_table_image.h"
+#include "platform/stored_file.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
 
 namespace norvane {
 namespace {
@@ -154,6 +160,46 @@ TEST_F(KeyboardKeyWritesTest, RepairMacroAssignmentsResetsKeysOfMissingMacros)
     EXPECT_EQ(device->KeyList()[1].assignment, macroKey(0x70, 4));
     EXPECT_EQ(device->KeyList()[2].assignment, DefaultKeyCodeTable[2]);
     EXPECT_EQ(page.keyPageRebuilds, rebuildsBefore + 1);
+}
+
+// A macro list that cannot be read lists no macros, but the keys' macros may all be there: no key
+// is reset and the profile file stays as it was. A folder in its place or a file past the size
+// bound makes the list unreadable for any user, root included.
+TEST_F(KeyboardKeyWritesTest, RepairLeavesMacroKeysAloneWhileTheMacroListCannotBeRead)
+{
+    makeFiveMacros({});
+    std::vector<KeyEntry> keys = device->KeyList();
+    keys[1].assignment = macroKey(0x70, 4);
+    keys[2].assignment = macroKey(0x71, 0);
+    device->SetKeyList(keys);
+    device->SaveProfile();
+    const auto fileBytes = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    const std::string savedProfile = fileBytes(profileFile());
+    const std::string list = device->DataFolder() + "/macro.config";
+    std::filesystem::rename(list, list + ".away");
+
+    const std::pair<const char*, std::function<void()>> unreadable[] = {
+        {"a folder", [&] { std::filesystem::create_directory(list); }},
+        {"too large", [&] {
+             std::ofstream(list) << "{}";
+             ASSERT_EQ(::truncate(list.c_str(), static_cast<off_t>(kMaxStoredFileSize) + 1), 0);
+         }},
+    };
+    for (const auto& [what, makeUnreadable] : unreadable) {
+        SCOPED_TRACE(what);
+        makeUnreadable();
+        const int rebuildsBefore = page.keyPageRebuilds;
+        device->RepairMacroAssignments();
+        device->SaveProfile();
+        EXPECT_EQ(device->KeyList()[1].assignment, macroKey(0x70, 4));
+        EXPECT_EQ(device->KeyList()[2].assignment, macroKey(0x71, 0));
+        EXPECT_EQ(page.keyPageRebuilds, rebuildsBefore);
+        EXPECT_TRUE(fileBytes(profileFile()) == savedProfile) << "the profile file changed";
+        std::filesystem::remove(list);
+    }
 }
 
 TEST_F(KeyboardKeyWritesTest, SelectingKeysMarksTheSelectedAndTheChangedOnes)

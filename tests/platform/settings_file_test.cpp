@@ -45,6 +45,23 @@ TEST(SettingsFile, CreatesFolderAndFileAndKeepsEveryValue)
     EXPECT_EQ(reread.readNumber("skin"), std::nullopt);
 }
 
+// A write keeps the other values byte for byte, also texts and names that are not UTF-8 or hold a
+// NUL, which the program never wrote but a file may hold.
+TEST(SettingsFile, WriteKeepsOtherValuesThatAreNotUtf8)
+{
+    TemporaryFolder folder;
+    SettingsFile settings(folder.path() + "/settings.json");
+    writeText(settings.path(), "{\"other\": \"\xff\xfe\\u0000x\", \"\xc3\": \"\xed\xa0\x80\", \"a\\u0000b\": 5}");
+    const std::string_view nulName("a\0b", 3);
+    ASSERT_EQ(settings.readNumber(nulName), 5);
+
+    ASSERT_TRUE(settings.writeText("skin", "深色"));
+    EXPECT_EQ(settings.readText("other"), std::string("\xff\xfe\0x", 4));
+    EXPECT_EQ(settings.readText("\xc3"), "\xed\xa0\x80");
+    EXPECT_EQ(settings.readNumber(nulName), 5);
+    EXPECT_EQ(settings.readText("skin"), "深色");
+}
+
 // Damaged content reads as no values and a write replaces it, keeping the damaged text aside;
 // values of the wrong kind in a sound file read as no value.
 TEST(SettingsFile, DamagedContentIsKeptAsideAndReplacedByAWrite)

@@ -271,6 +271,21 @@ TEST_F(ProfileListTest, NamesAreStoredAsUtf8Characters)
     }
 }
 
+// An id or name that is not UTF-8 (written by some other tool) is kept byte for byte whenever the
+// list is rewritten, so the entry still names its own file.
+TEST_F(ProfileListTest, IdsAndNamesThatAreNotUtf8AreKeptAsTheyAre)
+{
+    const std::string oddId = std::string(kIdA) + "\xff\xed\xa0\x80";
+    storeProfiles({{"\xc3 odd", oddId}, {"Game", kIdB}}, 0);
+    list.initList();
+    ASSERT_TRUE(list.selectProfile(1));
+    ASSERT_EQ(list.renameProfile("Work"), ProfileRenameResult::Renamed);
+
+    EXPECT_EQ(list.entries(), (std::vector<ProfileListEntry>{{"\xc3 odd", oddId}, {"Work", kIdB}}));
+    expectListMatchesDisk();
+    EXPECT_EQ(profileFile(oddId), document("\xc3 odd", oddId, 10));
+}
+
 TEST_F(ProfileListTest, RenameLeavesAnUnreadableProfileFileAlone)
 {
     storeProfiles({{"Game", kIdA}}, 0);

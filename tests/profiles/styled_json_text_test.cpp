@@ -91,9 +91,9 @@ TEST(StyledJsonText, IsTheLibrarysStyledLayoutByteForByte)
             // after the document
         )"),
     };
-    Json::Value withNul;
-    withNul[std::string("a\0b", 3)] = std::string("c\0d", 3);
-    values.push_back(withNul);
+    Json::Value nulInText;
+    nulInText["a"] = std::string("c\0d", 3);
+    values.push_back(nulInText);
     // Arrays around the limits of one line: 24 and 25 elements, 73 and 74 characters.
     for (int size : {24, 25}) {
         Json::Value array(Json::arrayValue);
@@ -131,6 +131,25 @@ TEST(StyledJsonText, WritesTextAsUtf8Characters)
         EXPECT_EQ(written, expected);
         EXPECT_EQ(parse(written), document);
     }
+}
+
+// Whatever a file holds reads back the same after a rewrite: bytes that are not UTF-8 are kept as
+// they are, and a NUL in a member name is escaped rather than ending the name (where the library's
+// writer would have cut "a\0b" to "a" and written two members "a").
+TEST(StyledJsonText, KeepsEveryByteOfNamesAndTexts)
+{
+    const std::string odd[] = {std::string("a\0b", 3), std::string("\0", 1), "\xff", "\xc3", "\xed\xa0\x80", "\xc0\x80",
+                               "\xf4\x90\x80\x80", "\xe2\x80"};
+    Json::Value document;
+    document["a"] = "plain";
+    for (const std::string& text : odd) {
+        document[text] = text;
+        document["list"].append(text + "x");
+    }
+    const std::string written = styledJsonText(document);
+    EXPECT_NE(written.find(R"("a\u0000b" : "a\u0000b")"), std::string::npos) << written;
+    EXPECT_NE(written.find("\"\xff\" : \"\xff\""), std::string::npos) << written;
+    EXPECT_EQ(parse(written), document);
 }
 
 }  // namespace

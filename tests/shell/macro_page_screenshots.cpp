@@ -8,6 +8,7 @@
 #include "editors/macro_store.h"
 #include "models/movantis_keyboard_device.h"
 #include "platform/registered_messages.h"
+#include "profiles/page/device_profile_ui.h"
 #include "shell/device_pages/device_page_ui.h"
 #include "shell/file_error.h"
 #include "shell/language_settings.h"
@@ -109,7 +110,8 @@ bool shootMacroPage(int dpi, const std::string& programFolder, const QString& fo
     ::setenv("XDG_DATA_HOME", data.path().toLocal8Bit().constData(), 1);
     auto simulation = std::make_shared<KeyboardSimulation>(SimulatedLinks{true, false});
     CMainWnd window(LanguageSettings(programFolder + "DefaultData/Language.config", std::nullopt),
-                    CMainWnd::Desktop{[monitor] { return monitor; }, [] { return true; }}, KeyboardSimulation::deviceAccess(simulation));
+                    CMainWnd::Desktop{[monitor] { return monitor; }, [] { return true; }, AudioCaptureLink::startDetached},
+                    KeyboardSimulation::deviceAccess(simulation));
     if (const ui::SkinResult result = window.create(); !result.ok()) {
         reportSkinError(result);
         return false;
@@ -131,7 +133,8 @@ bool shootMacroPage(int dpi, const std::string& programFolder, const QString& fo
     closeNotices.start(10);
 
     CDevicePageUI* page = window.deviceList().pageOf(keyboard());
-    page->selectTab(3);
+    keyboard()->ShowFunctionPage(3);
+    page->profileControl()->selectTab(3);
     page->selectFunctionTab(1);
     CMacroControlUI* editor = window.macroEditors().activeEditor();
     {

@@ -44,7 +44,7 @@ bool shootAt(int dpi, const std::string& programFolder, const QString& folder)
     // The monitor size that gives the dpi; no settings are stored by these windows.
     const QRect monitor = dpi == 144 ? QRect(0, 0, 1920, 1080) : QRect(0, 0, 1366, 768);
     CMainWnd main(LanguageSettings(programFolder + "DefaultData/Language.config", std::nullopt),
-                  CMainWnd::Desktop{[monitor] { return monitor; }, [] { return true; }});
+                  CMainWnd::Desktop{[monitor] { return monitor; }, [] { return true; }, AudioCaptureLink::startDetached});
     const ui::SkinResult result = main.create();
     if (!result.ok()) {
         reportSkinError(result);

@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <spawn.h>
 #include <string>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -52,15 +51,11 @@ bool waitFor(Condition condition, std::chrono::seconds limit)
 // The process that owns a window's endpoint; -1 when there is none.
 pid_t windowOwner(const WindowHandle& window)
 {
-    if (!window.valid()) return -1;
     ConnectStatus status;
-    const int fd = connectEndpoint(window.path, kAnswerLimitMs, status);
-    if (fd < 0) return -1;
-    ucred credentials{};
-    socklen_t size = sizeof credentials;
-    const bool known = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0;
-    ::close(fd);
-    return known ? credentials.pid : -1;
+    const int fd = window.valid() ? connectEndpoint(window.path, kAnswerLimitMs, status) : -1;
+    const std::optional<pid_t> owner = fd >= 0 ? sameUserPeerProcess(fd) : std::nullopt;
+    if (fd >= 0) ::close(fd);
+    return owner.value_or(-1);
 }
 
 // One note after another until stop.

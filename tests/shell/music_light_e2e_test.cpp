@@ -14,7 +14,6 @@
 
 #include <csignal>
 #include <future>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace norvane {
@@ -27,15 +26,11 @@ pid_t captureProgramProcess()
 {
     const WindowHandle capture =
         findWindow(std::string(audio_record::kCaptureClassName), std::string(audio_record::kCaptureTitle));
-    if (!capture.valid()) return -1;
     ConnectStatus status;
-    const int fd = connectEndpoint(capture.path, 1000, status);
-    if (fd < 0) return -1;
-    ucred credentials{};
-    socklen_t size = sizeof credentials;
-    const bool known = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0;
-    ::close(fd);
-    return known ? credentials.pid : -1;
+    const int fd = capture.valid() ? connectEndpoint(capture.path, 1000, status) : -1;
+    const std::optional<pid_t> owner = fd >= 0 ? sameUserPeerProcess(fd) : std::nullopt;
+    if (fd >= 0) ::close(fd);
+    return owner.value_or(-1);
 }
 
 class MusicLightEndToEndTest : public test::DeviceWindowTest {

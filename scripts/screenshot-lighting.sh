@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the keyboard's lighting page (a wave, breathing with the same-mode button, the music
-# light, the custom colour mode with keys chosen, and in Chinese) and of the colour picker, at 96
-# and 144 dpi, drawn offscreen from the shipped skins into screenshots/ (or the folder given).
+# light, the custom colour mode with keys chosen, and in Chinese), of the colour picker and of the
+# music window, at 96 and 144 dpi, drawn offscreen from the shipped skins into screenshots/ (or the
+# folder given).
 # Builds into build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -161,7 +161,8 @@ int main(int argc, char** argv)
         DeviceAccess access = KeyboardSimulation::deviceAccess(simulation);
         access.folders = DeviceFolders{scratch + "/data/", folder};
         CMainWnd window(LanguageSettings(folder + "DefaultData/Language.config", std::nullopt),
-                        CMainWnd::Desktop{[] { return QRect(0, 0, 1366, 768); }, [] { return true; }}, std::move(access));
+                        CMainWnd::Desktop{[] { return QRect(0, 0, 1366, 768); }, [] { return true; }, AudioCaptureLink::startDetached},
+                        std::move(access));
         window.create();
         runEventsFor(500);
         // The runs plug a keyboard the window has met before: the device pages, which the first

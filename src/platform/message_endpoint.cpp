@@ -171,6 +171,7 @@ struct MessageEndpoint::Receiver {
         }
         auto message = messageInFrame(*frame);
         if (!message) debugLogf("message endpoint: message \"%.64s\" is not registered here, dropped", frame->name.c_str());
+        if (message) message->senderProcess = static_cast<int32_t>(connection.process);
         int64_t result = message && handler ? handler(*message) : 0;
         if (frame->kind == FrameKind::Send) answer(fd, result);
         connection.deadline = Clock::now() + kIdleTimeLimit;

@@ -20,9 +20,10 @@ using WindowMessageHandler = std::function<int64_t(const WindowMessage&)>;
 // from the window's class name and title, with one receiving thread. Messages from other programs
 // are checked before the handler sees them: only peers running as this user are accepted, a packet
 // that is not one well-formed frame is dropped with its connection, and a registered message whose
-// name this process never registered is dropped (a send of it is answered 0). A connection that
-// brings no frame for two seconds is closed, and each connecting process holds only a few at once,
-// so connections left idle never keep another program from being served.
+// name this process never registered is dropped (a send of it is answered 0). Each message carries
+// the id of the process that sent it (senderProcess), so that a handler can tell whose it is. A
+// connection that brings no frame for two seconds is closed, and each connecting process holds only
+// a few at once, so connections left idle never keep another program from being served.
 class MessageEndpoint {
 public:
     enum class OpenError {

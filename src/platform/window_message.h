@@ -23,6 +23,9 @@ struct WindowMessage {
     uint64_t wParam = 0;
     int64_t lParam = 0;
     CopyData copyData;  // WM_COPYDATA only
+    // Set by the receiving endpoint: the process that sent the message, as the connection's
+    // credentials give it; 0 where it is not known. Not sent.
+    int32_t senderProcess = 0;
 };
 
 // A window that other programs can reach: the path of its endpoint socket. Empty: no window.

@@ -1,26 +1,9 @@
 #include "shell/device_scan_messenger.h"
 
+#include "shell/cancellable_send.h"
 #include "shell/shell_messages.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
-#include <memory>
-
 namespace norvane {
-namespace {
-
-// Sets its event when the last copy goes: when the queued call has run, or when it was dropped
-// unrun with the application, so that the sender never waits for nothing.
-struct HandledSignal {
-    explicit HandledSignal(std::shared_ptr<Event> handled) : event(std::move(handled)) {}
-    HandledSignal(const HandledSignal&) = delete;
-    HandledSignal& operator=(const HandledSignal&) = delete;
-    ~HandledSignal() { event->set(); }
-    std::shared_ptr<Event> event;
-};
-
-}  // namespace
 
 DeviceScanMessenger::DeviceScanMessenger(ui::WindowId window, int instanceMessage, Event& stop)
     : window_(window), instanceMessage_(instanceMessage), stop_(stop)
@@ -50,16 +33,7 @@ void DeviceScanMessenger::interfacesDenied(const std::vector<std::string>&)
 
 bool DeviceScanMessenger::send(int message, size_t slot)
 {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (stop_.isSet() || application == nullptr) return false;
-    auto handled = std::make_shared<Event>(Event::Reset::Manual);
-    auto signal = std::make_shared<HandledSignal>(handled);
-    QMetaObject::invokeMethod(
-        application,
-        [signal, window = window_, message, slot] { ui::Window::sendTo(window, message, static_cast<intptr_t>(slot)); },
-        Qt::QueuedConnection);
-    signal.reset();
-    return Event::waitAny({&stop_, handled.get()}, kInfinite) == 1;
+    return sendUnlessStopped(window_, message, static_cast<intptr_t>(slot), 0, stop_);
 }
 
 }  // namespace norvane

@@ -10,10 +10,7 @@ namespace norvane {
 // WM_DEVICE_ADD_MSG or WM_DEVICE_REMOVE_MSG with the slot index, and the scan waits until the
 // window has handled it; the end of the first pass is posted as MSG_INSTANCE, interfaces the user
 // may not open as WM_DEVICE_ACCESS_DENIED_MSG.
-//
-// A send also ends when the scan's stop event is set. The window can then stop the scan at any
-// moment, even while the scan is about to send: a plain blocking send started just after the
-// window released the pending ones would wait for a window that is itself waiting for the scan.
+// A send also ends when the scan's stop event is set (sendUnlessStopped).
 class DeviceScanMessenger final : public DeviceScanReports {
 public:
     DeviceScanMessenger(ui::WindowId window, int instanceMessage, Event& stop);

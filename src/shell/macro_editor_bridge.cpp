@@ -227,11 +227,11 @@ bool MacroEditorBridge::removeMacroAssignments(std::size_t index)
 {
     CMovantisKeyboardDevice* keyboard = activeKeyboard();
     CDevicePageUI* page = window_.deviceList().pageOf(keyboard);
-    if (keyboard == nullptr || page == nullptr) return false;
+    CDeviceProfileUI* profiles = page != nullptr ? page->profileControl() : nullptr;
+    if (keyboard == nullptr || profiles == nullptr) return false;
     // Every profile file, the current one included, so that none is left naming the wrong macro
     // whether or not the user saves the profile later.
-    const CDeviceProfileUI* profiles = page->profileControl();
-    for (int profile = 0; profiles != nullptr && profile < profiles->profileCount(); ++profile) {
+    for (int profile = 0; profile < profiles->profileCount(); ++profile) {
         renumberMacroAssignmentsInFile(profiles->profileFilePath(profile), index);
     }
     std::vector<KeyEntry> keys = keyboard->KeyList();

@@ -50,9 +50,6 @@ constexpr int kDisplayScaleDelayMs = 100;
 constexpr int kTrayMenuTimer = 1032;
 constexpr int kTrayMenuDelayMs = 10;
 
-// dwData of the audio capture program's six-value input.
-constexpr uint64_t kAudioBandsCopyData = 2;
-
 constexpr const char* kAccessDeniedTextKey = "device_access_denied_text";
 // The key editor's buttons that stay enabled while an edit is open.
 constexpr const char16_t* kKeyEditButtons[] = {u"key_butt_keysave", u"key_butt_keycancel", u"key_butt_prosave"};
@@ -121,6 +118,7 @@ void CMainWnd::addRoutes()
     settingsCommands_.addRoutes(router_);
     keyEditing_.addRoutes(router_);
     lighting_.addRoutes(router_);
+    audio_.addRoutes(router_);
     // A key of the picture belongs to the lighting page while it is shown, else to the key editor.
     router_.clicks.addPrefix(QStringLiteral("key_"), [this](const ui::Notification&, int key) {
         if (!lighting_.commands().onKeyClicked(key)) keyEditing_.selectKey(key);
@@ -158,8 +156,9 @@ void CMainWnd::openEndpoint()
             if (isHookRecordMessage(message.message)) return 0;
             if (message.message == WM_COPYDATA) {
                 if (message.copyData.dwData == commands::kCtlRequestData) return forwardCtlRequest(*mailbox, window, message.copyData);
-                // A payload travels by address: the send returns only once the window is done with it.
-                return Window::sendTo(window, static_cast<int>(WM_COPYDATA), 0, reinterpret_cast<intptr_t>(&message.copyData))
+                // A payload travels by address, with its sender: the send returns only once the
+                // window is done with it.
+                return Window::sendTo(window, static_cast<int>(WM_COPYDATA), 0, reinterpret_cast<intptr_t>(&message))
                     .value_or(0);
             }
             return Window::sendTo(window, static_cast<int>(message.message), static_cast<intptr_t>(message.wParam),
@@ -182,6 +181,7 @@ void CMainWnd::prepareWindow()
     hide();
     startDeviceScan();
     lighting_.start(workers_);
+    audio_.start(workers_);
     setTimer(kDisplayScaleTimer, kDisplayScaleDelayMs);
     firstResize_ = true;
     storedFileNotices_.start();
@@ -227,6 +227,8 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         deviceList_.onWirelessState(static_cast<int>(wParam), lParam != 0);
     } else if (message == WM_DEVICE_ACCESS_DENIED_MSG) {
         showAccessDeniedNotice();
+    } else if (message == WM_CAPTURE_START_FAILED_MSG) {
+        audio_.showStartFailure();
     } else if (!lighting_.awake()) {
         // Between suspend and resume: nothing that could reach a device is handled.
         handled = false;
@@ -240,7 +242,7 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
     } else if (message == static_cast<int>(hookKeyMessage_)) {
         onHookedKey(wParam, lParam);
     } else if (message == static_cast<int>(WM_COPYDATA)) {
-        if (const auto* data = reinterpret_cast<const CopyData*>(lParam)) onCopyData(*data);
+        if (const auto* data = reinterpret_cast<const WindowMessage*>(lParam)) audio_.onCopyData(*data);
     } else if (message == WM_CTL_REQUEST_MSG) {
         return static_cast<intptr_t>(ctlRequests_.run(static_cast<uint64_t>(wParam)));
     } else if (message == WM_LANGUAGE_RELOAD_MSG) {
@@ -269,6 +271,7 @@ void CMainWnd::onTimer(int id)
     if (id == kDisplayScaleTimer) {
         applyDisplayScale();
         repaint();
+        audio_.connectCapture();
     } else if (id == kTrayMenuTimer) {
         showTrayMenu();
     } else if (id == ProfileCommands::kProfileSwitchTimer) {
@@ -287,6 +290,7 @@ void CMainWnd::onDestroy()
     abandonPendingSends();
     endpoint_.reset();
     workers_.stopAll();
+    audio_.endCapture();
     deviceList_.removeAllModelPages();
     tray_.remove();
     ui::quitMessageLoop(0);
@@ -369,6 +373,7 @@ void CMainWnd::closeChildWindows()
     if (aboutWnd_ != nullptr) aboutWnd_->close(0);
     settingsWindow_.close();
     lighting_.closeChildWindows();
+    audio_.closeChildWindows();
 }
 
 void CMainWnd::restoreWindow()
@@ -414,20 +419,6 @@ void CMainWnd::setDevicesWindowHidden(bool hidden)
     for (DeviceKind kind : {DeviceKind::Mouse, DeviceKind::Keyboard}) {
         for (CMovantisUSBDevice* device : deviceList_.devicesOfKind(kind)) device->SetWindowHidden(hidden);
     }
-}
-
-void CMainWnd::onCopyData(const CopyData& data)
-{
-    // The six values of the outside colour: little-endian 32-bit numbers over the start of the
-    // buffer, whatever lies beyond it ignored.
-    if (data.dwData != kAudioBandsCopyData || data.bytes.empty()) return;
-    const size_t count = std::min(data.bytes.size() / sizeof(int32_t), audioBands_.size());
-    for (size_t index = 0; index < count; ++index) {
-        const uint8_t* value = data.bytes.data() + index * sizeof(int32_t);
-        audioBands_[index] = static_cast<int32_t>(uint32_t{value[0]} | uint32_t{value[1]} << 8 | uint32_t{value[2]} << 16 |
-                                                  uint32_t{value[3]} << 24);
-    }
-    for (CMovantisUSBDevice* keyboard : deviceList_.devicesOfKind(DeviceKind::Keyboard)) keyboard->FeedAudioBands(audioBands_);
 }
 
 void CMainWnd::toggleLightControl()

@@ -4,6 +4,7 @@
 #include "editors/input_hooks/device_hook.h"
 #include "platform/message_endpoint.h"
 #include "platform/window_message.h"
+#include "shell/audio_capture_link.h"
 #include "shell/ctl_requests.h"
 #include "shell/device_access.h"
 #include "shell/device_list.h"
@@ -55,6 +56,8 @@ public:
     struct Desktop {
         std::function<QRect()> monitorGeometry;  // the monitor the window is on; unset: its screen
         std::function<bool()> trayAvailable;     // unset: whether the desktop shows tray icons
+        // Starts the audio capture program; unset: a detached process (AudioCaptureLink).
+        AudioCaptureLink::ProgramStarter startProgram;
     };
 
     static constexpr QSize kCreatedSize{800, 572};
@@ -109,6 +112,7 @@ public:
     ProfileCommands& profileCommands() { return profileCommands_; }
     const DeviceFolders& folders() const { return devices_.folders; }
     LightingWindowLink& lighting() { return lighting_; }
+    AudioCaptureLink& audio() { return audio_; }
 
 protected:
     void initWindow() override;
@@ -128,8 +132,6 @@ private:
     void toggleLightControl();
     // The window-hidden flag of every mouse and keyboard object.
     void setDevicesWindowHidden(bool hidden);
-    // A WM_COPYDATA payload of the audio capture program.
-    void onCopyData(const CopyData& data);
     void onTrayLeftClick();
     void showTrayMenu();
     void onMenuCommand(const ui::MenuItemInfo& item);
@@ -167,6 +169,9 @@ private:
     DeviceList deviceList_;
     // The lighting pages' commands, the shared effect (worker slot 8), game events, attention and sleep.
     LightingWindowLink lighting_{*this, deviceList_, devices_.folders};
+    // The audio capture program and the music styles; its watchdog runs on worker slot 1.
+    AudioCaptureLink audio_{*this, devices_.folders,
+                            desktop_.startProgram ? desktop_.startProgram : AudioCaptureLink::startDetached};
     // The id of the simulated plug command; 0 when the program runs on the hardware.
     uint32_t simulatedPlugMessage_ = 0;
     bool accessNoticeShown_ = false;
@@ -184,8 +189,6 @@ private:
     CtlRequests ctlRequests_{*this, static_cast<bool>(devices_.simulatedPlug)};
 
     int controlLightEnabled_ = 1;
-    // The six values of the outside colour input as the audio capture program last sent them.
-    std::array<int32_t, 6> audioBands_{};
     int displayDpi_ = 96;
     int languageIndex_ = -1;
     bool firstResize_ = false;

@@ -16,7 +16,6 @@ namespace norvane {
 namespace {
 
 constexpr const char* kPaletteFileName = "color_option_info.config";
-constexpr const char* kAudioLightFileName = "AudioFile.json";
 
 // The page tabs by page type 1..8.
 constexpr std::array<const char*, 8> kPageTabs = {
@@ -154,7 +153,7 @@ void ProfileCommands::resetProfile()
     device.LoadProfile();
     device.RefreshPage();
     device.WriteSettings(0, 0);
-    restoreAudioLightDefaults();
+    window_.audio().restoreDefaults();
     if (dynamic_cast<CMovantisKeyboardDevice*>(&device) != nullptr) active.page->hideKeyEditorPanel();
     if (writeProfileToDevice(device)) markChangedKeys(active);
 }
@@ -221,14 +220,6 @@ void ProfileCommands::markChangedKeys(const Target& target)
     if (keyboard != nullptr && target.page != nullptr) {
         target.page->rebuildKeyPage(keyboard->KeyList(), keyboard->SecondLayerKeyList());
     }
-}
-
-void ProfileCommands::restoreAudioLightDefaults()
-{
-    const DeviceFolders& folders = window_.folders();
-    const Json::Value defaults = readjsonFile(folders.program + "DefaultData/" + kAudioLightFileName);
-    // Without shipped defaults the user's styles are kept rather than emptied.
-    if (!defaults.isNull()) writejsonFile(folders.userData + kAudioLightFileName, defaults);
 }
 
 }  // namespace norvane

@@ -60,7 +60,6 @@ private:
     bool showOutcome(const ProfileWriteOutcome& outcome);
     // Marks the keys whose assignment differs from their default on the key picture.
     void markChangedKeys(const Target& target);
-    void restoreAudioLightDefaults();
 
     CMainWnd& window_;
     UserPrompts prompts_;

@@ -12,7 +12,7 @@ ShellMessages registerShellMessages()
     messages.lightControlState = registerWindowMessage(kLightControlStateMessageName);
     messages.lightControlSet = registerWindowMessage(kLightControlSetMessageName);
     messages.worktoolQuery = registerWindowMessage(kWorktoolQueryMessageName);
-    messages.audioRecord = registerWindowMessage(kAudioRecordMessageName);
+    messages.audioRecord = registerWindowMessage(audio_record::kAudioRecordMessageName);
     return messages;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio_record/audio_record_protocol.h"
 #include "ui/window.h"
 
 #include <cstdint>
@@ -14,8 +15,8 @@ inline constexpr std::string_view kSetWndForwardMessageName = "{4695579F-999A-41
 inline constexpr std::string_view kLightControlStateMessageName = "{4695579F-999A-41d4-9FAF-EFFCE93EBF16}";
 inline constexpr std::string_view kLightControlSetMessageName = "{4695579F-999A-41d4-9FAF-EFFCE93EBF17}";
 inline constexpr std::string_view kWorktoolQueryMessageName = "{4695579F-999A-41d4-9FAF-EFFCE93EBF18}";
-// Its last group ends in "EBE19", unlike the four before it; the companion program uses this name.
-inline constexpr std::string_view kAudioRecordMessageName = "{4695579F-999A-41d4-9FAF-EFFCE93EBE19}";
+// MSG_AUDIO_RECORD is named in audio_record/audio_record_protocol.h, beside the capture program's
+// other names.
 
 // The ids of the registered messages in this process.
 struct ShellMessages {
@@ -44,6 +45,9 @@ inline constexpr int WM_DEVICE_ACCESS_DENIED_MSG = ui::kUserMessage + 201;
 // Key capture began where it sees only this program's windows: posted, so that the notice opens
 // after the capture edit has taken the focus.
 inline constexpr int WM_CAPTURE_SCOPE_NOTICE_MSG = ui::kUserMessage + 202;
+// From the audio capture watchdog: the capture program could not be started. Sent, so that the
+// watchdog waits while the message box is shown.
+inline constexpr int WM_CAPTURE_START_FAILED_MSG = ui::kUserMessage + 203;
 // From the window's endpoint: run the norvane-ctl request filed under the number in wParam
 // (ctl_requests.h). Sent, so that the tool's answer is the handler's result.
 inline constexpr int WM_CTL_REQUEST_MSG = ui::kUserMessage + 240;

@@ -1,13 +1,14 @@
 // Saves pictures of the lighting page of the keyboard in the main window's skin and of the colour
 // picker, at 96 and 144 dpi, into the folder given as the only argument: a wave mode with its
 // colour, the music mode with its colours, the custom colour mode with three keys chosen and lit,
-// the same page in Chinese, and the picker with a chosen slot. It reads the skins of the source
+// the same page in Chinese, the picker with a chosen slot, and the music window (also in Chinese). It reads the skins of the source
 // tree, the shipped default data and the fonts staged beside the program.
 #include "page_screenshot_support.h"
 
 #include "controls/device_key_button_ui.h"
 #include "editors/light_pages/colour_select_wnd.h"
 #include "editors/light_pages/light_control_ui.h"
+#include "editors/light_pages/music_wnd.h"
 #include "models/colour_frame.h"
 #include "models/movantis_keyboard_device.h"
 #include "shell/device_pages/device_model_pages.h"
@@ -107,6 +108,27 @@ bool shootPickerAt(int dpi, const QString& folder, const DeviceFolders& folders)
     return saved;
 }
 
+bool shootMusicWindowAt(int dpi, const QString& folder)
+{
+    ui::Window::setGlobalDpi(96);
+    MusicStyleSet styles;
+    styles.selectedStyle = 1;
+    styles.names = {"Calm", "Party", "第三组", "第四组"};
+    styles.colours[1] = {9, 3, 6};
+    bool saved = true;
+    for (const char* language : {"lan_en.xml", "lan_cn.xml"}) {
+        ui::LanguageManager::instance().load(QString::fromLatin1(language));
+        MusicWnd music(styles);
+        if (!music.create(nullptr, dpi).ok()) return false;
+        music.show();
+        const QString name = language == std::string("lan_en.xml") ? QStringLiteral("music-window") : QStringLiteral("music-window-chinese");
+        saved = screenshots::savePicture(music, folder, name, dpi) && saved;
+        music.close(0);
+    }
+    ui::LanguageManager::instance().load(QStringLiteral("lan_en.xml"));
+    return saved;
+}
+
 }  // namespace
 }  // namespace norvane
 
@@ -131,6 +153,7 @@ int main(int argc, char** argv)
     for (int dpi : {96, 144}) {
         saved = shootPageAt(dpi, folder, keyboard, folders) && saved;
         saved = shootPickerAt(dpi, folder, folders) && saved;
+        saved = shootMusicWindowAt(dpi, folder) && saved;
     }
     return saved ? 0 : 1;
 }

@@ -175,6 +175,7 @@ TEST_F(WindowMessages, CopyDataArrivesIntact)
         const WindowMessage& received = messages[i];
         EXPECT_EQ(received.message, WM_COPYDATA);
         EXPECT_EQ(received.wParam, 77u);
+        EXPECT_EQ(received.senderProcess, ::getpid());
         EXPECT_EQ(received.copyData.dwData, sizes[i]);
         ASSERT_EQ(received.copyData.bytes.size(), sizes[i]);
         for (size_t j = 0; j < sizes[i]; ++j) ASSERT_EQ(received.copyData.bytes[j], static_cast<uint8_t>(j * 31 + sizes[i]));

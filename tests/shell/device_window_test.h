@@ -74,18 +74,39 @@ public:
         inputs_.push_back({keyNumber, pressed});
     }
     void startLightThread() override {}
-    void feedAudioLevels(std::span<const int32_t>) override {}
-    void feedAudioBands(std::span<const int32_t>) override {}
+    void feedAudioLevels(std::span<const int32_t> values) override
+    {
+        std::lock_guard lock(mutex_);
+        audioLevels_.emplace_back(values.begin(), values.end());
+    }
+    void feedAudioBands(std::span<const int32_t> values) override
+    {
+        std::lock_guard lock(mutex_);
+        audioBands_.emplace_back(values.begin(), values.end());
+    }
     void displayChanged() override {}
     std::vector<Input> inputs() const
     {
         std::lock_guard lock(mutex_);
         return inputs_;
     }
+    // The values of each feed, oldest first.
+    std::vector<std::vector<int32_t>> audioLevels() const
+    {
+        std::lock_guard lock(mutex_);
+        return audioLevels_;
+    }
+    std::vector<std::vector<int32_t>> audioBands() const
+    {
+        std::lock_guard lock(mutex_);
+        return audioBands_;
+    }
 
 private:
     mutable std::mutex mutex_;
     std::vector<Input> inputs_;
+    std::vector<std::vector<int32_t>> audioLevels_;
+    std::vector<std::vector<int32_t>> audioBands_;
 };
 
 // The simulated keyboard beside a mouse of the maker (0x320F:0x50EF) that presents interface 1
@@ -201,7 +222,7 @@ protected:
         access.folders = DeviceFolders{data.path() + "/", programFolder()};
         window = std::make_unique<CMainWnd>(
             LanguageSettings(programFolder() + "DefaultData/Language.config", SettingsFile(settings.file("settings.json"))),
-            CMainWnd::Desktop{[] { return QRect(0, 0, 1366, 768); }, [trayAvailable] { return trayAvailable; }},
+            CMainWnd::Desktop{[] { return QRect(0, 0, 1366, 768); }, [trayAvailable] { return trayAvailable; }, captureStarter},
             std::move(access));
     }
 
@@ -229,6 +250,8 @@ protected:
 
     ScratchFolder data;
     ScratchFolder settings;
+    // How the window starts the music light's capture program.
+    AudioCaptureLink::ProgramStarter captureStarter = captureProgramStandIn();
     std::unique_ptr<CMainWnd> window;
 };
 

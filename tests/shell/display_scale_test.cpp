@@ -43,7 +43,8 @@ TEST_F(MainWindowScaleTest, MonitorSizeChoosesTheDpiOfAllWindows)
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(testCase.monitor.width()).arg(testCase.monitor.height()).toStdString());
         test::ScratchFolder settings;
         CMainWnd window(test::fixtureLanguages(settings),
-                        CMainWnd::Desktop{[&] { return QRect(QPoint(0, 0), testCase.monitor); }, [] { return true; }});
+                        CMainWnd::Desktop{[&] { return QRect(QPoint(0, 0), testCase.monitor); }, [] { return true; },
+                                          test::captureProgramStandIn()});
         ASSERT_TRUE(window.create().ok());
         EXPECT_EQ(window.geometry().size(), CMainWnd::kCreatedSize);
         ASSERT_TRUE(test::processEventsUntil([&] { return window.isVisible(); }));

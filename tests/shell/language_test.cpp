@@ -74,7 +74,7 @@ protected:
     std::unique_ptr<CMainWnd> openMainWindow(LanguageSettings languages)
     {
         auto window = std::make_unique<CMainWnd>(std::move(languages),
-                                                 CMainWnd::Desktop{[] { return QRect(0, 0, 1366, 768); }, [] { return true; }});
+                                                 CMainWnd::Desktop{[] { return QRect(0, 0, 1366, 768); }, [] { return true; }, test::captureProgramStandIn()});
         EXPECT_TRUE(window->create().ok());
         EXPECT_TRUE(test::processEventsUntil([&] { return window->isVisible(); }));
         return window;

@@ -31,7 +31,7 @@ protected:
     {
         auto window = std::make_unique<CMainWnd>(
             test::fixtureLanguages(settings),
-            CMainWnd::Desktop{[] { return QRect(0, 0, 1366, 768); }, [trayAvailable] { return trayAvailable; }});
+            CMainWnd::Desktop{[] { return QRect(0, 0, 1366, 768); }, [trayAvailable] { return trayAvailable; }, test::captureProgramStandIn()});
         EXPECT_TRUE(window->create().ok());
         EXPECT_TRUE(test::processEventsUntil([&] { return window->isVisible(); }));
         return window;

@@ -32,7 +32,7 @@ protected:
     {
         auto window = std::make_unique<CMainWnd>(
             LanguageSettings(test::sourceFolder() + "/DefaultData/Language.config", SettingsFile(settings.file("settings.json"))),
-            CMainWnd::Desktop{[] { return QRect(0, 0, 1366, 768); }, [] { return true; }});
+            CMainWnd::Desktop{[] { return QRect(0, 0, 1366, 768); }, [] { return true; }, test::captureProgramStandIn()});
         EXPECT_TRUE(window->create().ok());
         EXPECT_TRUE(test::processEventsUntil([&] { return window->isVisible(); }));
         return window;

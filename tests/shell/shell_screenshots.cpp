@@ -79,7 +79,8 @@ bool shootAt(int dpi, const std::string& programFolder, const QString& folder)
     DeviceAccess access = hardwareDeviceAccess();
     access.folders.userData = userData.path().toStdString() + "/";
     CMainWnd main(LanguageSettings(programFolder + "DefaultData/Language.config", std::nullopt),
-                  CMainWnd::Desktop{[monitor] { return monitor; }, [] { return true; }}, std::move(access));
+                  CMainWnd::Desktop{[monitor] { return monitor; }, [] { return true; }, AudioCaptureLink::startDetached},
+                  std::move(access));
     const ui::SkinResult result = main.create();
     if (!result.ok()) {
         reportSkinError(result);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/settings_file.h"
+#include "shell/audio_capture_link.h"
 #include "shell/language_settings.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace norvane::test {
 
@@ -109,6 +111,13 @@ inline std::unique_ptr<QTimer> soon(const std::function<void()>& action)
     QObject::connect(timer.get(), &QTimer::timeout, action);
     timer->start(0);
     return timer;
+}
+
+// How the tests' main windows start the music light's capture program: they start nothing, and the
+// test process stands in for it (copy data it sends counts as the capture program's).
+inline AudioCaptureLink::ProgramStarter captureProgramStandIn()
+{
+    return [](const std::string&) { return std::optional<int64_t>(::getpid()); };
 }
 
 // The fixture language list with a settings file of its own.

@@ -41,6 +41,9 @@ TEST_F(ShippedSkinsTest, EveryWindowSkinBuildsWithTheControlsTheProgramUses)
         {"XML_MSG", {"MessageTitle", "MessageText", "confirm_btn", "cancel_btn", "closebtn"}},
         {"AboutWnd.xml",
          {"closebtn", "maxbtn", "restorebtn", "minbtn", "menubtn", "homepage_btn", "software_ver_label", "text_test"}},
+        {"music.xml",
+         {"audio_select_tab1", "audio_select_tab2", "audio_select_tab3", "audio_select_tab4", "audio_r_slider", "audio_g_slider",
+          "audio_b_slider", "audio_edit_name1", "audio_edit_name2", "audio_edit_name3", "audio_edit_name4", "okbtn", "closebtn"}},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.skin);
@@ -89,7 +92,7 @@ TEST_F(ShippedSkinsTest, EveryListedLanguageLoadsWithTheTextsTheProgramResolves)
 
 // Every text key of the keyboard page (its profile area and settings page included) and every
 // message the main window's commands show is in both languages.
-TEST_F(ShippedSkinsTest, KeyboardPageAndCommandTextsAreInBothLanguages)
+TEST_F(ShippedSkinsTest, KeyboardPageMusicWindowAndCommandTextsAreInBothLanguages)
 {
     registerDevicePageClasses();
     ui::Window window;
@@ -97,12 +100,16 @@ TEST_F(ShippedSkinsTest, KeyboardPageAndCommandTextsAreInBothLanguages)
     ui::SkinResult result;
     std::unique_ptr<ui::Control> page = window.buildControl(QStringLiteral("XML/DeviceXml/keyboarddevice.xml"), &result);
     ASSERT_NE(page, nullptr) << result.describe().toStdString();
+    ui::Window music;
+    ASSERT_TRUE(music.create(QStringLiteral("music.xml")).ok());
     std::vector<QString> keys;
-    page->forEach([&keys](ui::Control& control) {
-        if (control.textIsKey() && !control.rawText().isEmpty()) keys.push_back(control.rawText());
-        if (!control.rawToolTip().isEmpty()) keys.push_back(control.rawToolTip());
-    });
-    for (const char* key : {"message_text_2", "message_text_4", "message_text_5", "message_text_6", "message_text_7",
+    for (ui::Control* root : {page.get(), music.root()}) {
+        root->forEach([&keys](ui::Control& control) {
+            if (control.textIsKey() && !control.rawText().isEmpty()) keys.push_back(control.rawText());
+            if (!control.rawToolTip().isEmpty()) keys.push_back(control.rawToolTip());
+        });
+    }
+    for (const char* key : {"record_open_failed_text", "message_text_2", "message_text_4", "message_text_5", "message_text_6", "message_text_7",
                             "message_text_16", "message_text_22", "message_text_25", "message_text_26", "message_text_27",
                             "message_text_28", "message_text_29", "Repeat_Delay_Time", "Repeat_input_text",
                             "device_profile_name_prompt_text", "windowdeviceset_missing_text"}) {

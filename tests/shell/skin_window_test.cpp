@@ -47,7 +47,8 @@ protected:
         access.folders.userData = data.path() + "/";
         auto window = std::make_unique<CMainWnd>(
             test::fixtureLanguages(settings),
-            CMainWnd::Desktop{[] { return QRect(0, 0, 1366, 768); }, [] { return true; }}, std::move(access));
+            CMainWnd::Desktop{[] { return QRect(0, 0, 1366, 768); }, [] { return true; }, test::captureProgramStandIn()},
+            std::move(access));
         EXPECT_TRUE(window->create().ok());
         EXPECT_TRUE(test::processEventsUntil([&] { return window->isVisible(); }));
         return window;

@@ -7,6 +7,7 @@
 #include "editors/macro_page/macro_control_ui.h"
 #include "models/movantis_keyboard_device.h"
 #include "platform/registered_messages.h"
+#include "profiles/page/device_profile_ui.h"
 #include "shell/device_pages/device_page_ui.h"
 #include "shell/macro_profile_writer.h"
 #include "shell/main_wnd.h"
@@ -230,9 +231,11 @@ bool MacroEditorBridge::removeMacroAssignments(std::size_t index)
     if (keyboard == nullptr || page == nullptr) return false;
     // Every profile file, the current one included, so that none is left naming the wrong macro
     // whether or not the user saves the profile later.
-    const ProfileList& profiles = page->profileList();
-    for (int profile = 0; profile < profiles.profileCount(); ++profile) {
-        renumberMacroAssignmentsInFile(profiles.profileFilePath(profile), index);
+    if (CDeviceProfileUI* control = page->profileControl()) {
+        const ProfileList& profiles = control->list();
+        for (int profile = 0; profile < profiles.profileCount(); ++profile) {
+            renumberMacroAssignmentsInFile(profiles.profileFilePath(profile), index);
+        }
     }
     std::vector<KeyEntry> keys = keyboard->KeyList();
     if (!renumberMacroAssignments(keys, index)) return false;

@@ -76,6 +76,7 @@ public:
     void startLightThread() override {}
     void feedAudioLevels(std::span<const int32_t>) override {}
     void feedAudioBands(std::span<const int32_t>) override {}
+    void feedOutsideKeyColours(std::span<const lighting::Rgb>) override {}
     void displayChanged() override {}
     std::vector<Input> inputs() const
     {

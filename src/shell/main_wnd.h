@@ -12,6 +12,7 @@
 #include "shell/lighting_window_link.h"
 #include "shell/macro_editor_bridge.h"
 #include "shell/notification_router.h"
+#include "shell/openrgb_link.h"
 #include "shell/profile_commands.h"
 #include "shell/settings_commands.h"
 #include "shell/settings_window_link.h"
@@ -107,6 +108,7 @@ public:
     KeyEditingCommands& keyEditing() { return keyEditing_; }
     const DeviceFolders& folders() const { return devices_.folders; }
     LightingWindowLink& lighting() { return lighting_; }
+    OpenRgbLink& openRgb() { return openRgb_; }
 
 protected:
     void initWindow() override;
@@ -165,6 +167,8 @@ private:
     DeviceList deviceList_;
     // The lighting pages' commands, the shared effect (worker slot 8), game events, attention and sleep.
     LightingWindowLink lighting_{*this, deviceList_, devices_.folders};
+    // The OpenRGB SDK server, after the device list whose keyboards it lends to its clients.
+    OpenRgbLink openRgb_{*this};
     // The id of the simulated plug command; 0 when the program runs on the hardware.
     uint32_t simulatedPlugMessage_ = 0;
     bool accessNoticeShown_ = false;

@@ -197,7 +197,7 @@ TEST_F(SetWndTest, ServerSwitchAndPortAreAppliedAndAnsweredWithTheirState)
     ASSERT_TRUE(check != nullptr && port != nullptr && status != nullptr);
     EXPECT_TRUE(check->isSelected());
     EXPECT_EQ(port->text(), u"6743");
-    EXPECT_EQ(status->text(), u"On, for programs on this computer");
+    EXPECT_EQ(status->text(), u"On: this computer only");
 
     check->setSelected(false);
     EXPECT_EQ(status->text(), u"Off");
@@ -209,7 +209,7 @@ TEST_F(SetWndTest, ServerSwitchAndPortAreAppliedAndAnsweredWithTheirState)
     check->setSelected(true);
     port->setText(QStringLiteral("6742"));
     port->sendNotify(QStringLiteral("return"));
-    EXPECT_EQ(status->text(), u"The port is in use: choose another");
+    EXPECT_EQ(status->text(), u"Port in use: pick another");
     // Leaving the field unchanged applies nothing again.
     port->sendNotify(QStringLiteral("killfocus"));
     EXPECT_EQ(applied, (std::vector<std::pair<bool, int>>{{false, 6743}, {true, 6743}, {true, 6742}}));

@@ -32,6 +32,7 @@
 #include <memory>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -176,6 +177,23 @@ std::optional<uint32_t> streamedColour(const WindowHandle& window, uint32_t mess
     return static_cast<uint32_t>(result.answer & 0xFFFFFF);
 }
 
+// The processor time of the program's user-interface thread (the thread whose id is the
+// process's), in seconds: where the keyboard picture is drawn.
+double uiThreadSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t end = text.rfind(')');
+    if (end == std::string::npos) return 0;
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    unsigned long long ticks = 0;
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index == 14 || index == 15) ticks += std::stoull(field);
+    }
+    return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 double percentile(std::vector<double> values, double share)
 {
     if (values.empty()) return 0;
@@ -253,6 +271,7 @@ int main(int argc, char** argv)
 
     // Processor time while the frames stream, each of other colours (none: Direct mode alone).
     const ProgramUsage before = programUsage(pid);
+    const double uiBefore = uiThreadSeconds(pid);
     const auto start = Clock::now();
     if (framesPerSecond == 0) std::this_thread::sleep_for(measured);
     const auto period = std::chrono::microseconds(1000000 / std::max(1, framesPerSecond));
@@ -264,6 +283,7 @@ int main(int argc, char** argv)
         std::this_thread::sleep_until(next);
     }
     const ProgramUsage after = programUsage(pid);
+    const double uiAfter = uiThreadSeconds(pid);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const UsageRate rate = usageRate(before, after, seconds);
 
@@ -288,6 +308,10 @@ int main(int argc, char** argv)
                 seconds, hidden ? "hidden" : "shown");
     std::printf("  program processor time %.2f %% of one core (target under %.0f %%), %.0f wake-ups/s\n", rate.coreShare * 100,
                 kCoreShareTarget * 100, rate.wakeUpsPerSecond);
+    const double uiShare = (uiAfter - uiBefore) / seconds;
+    std::printf("  of which the user-interface thread (the keyboard picture) %.2f %%, the other threads (server, lighting,\n"
+                "  streaming, simulated firmware) %.2f %%\n",
+                uiShare * 100, (rate.coreShare - uiShare) * 100);
     std::printf("UPDATELEDS to the frame at the keyboard, %zu of %d samples arrived:\n", latencies.size(), samples);
     std::printf("  median %.2f ms, 95th percentile %.2f ms, worst %.2f ms\n", percentile(latencies, 0.5), percentile(latencies, 0.95),
                 percentile(latencies, 1.0));

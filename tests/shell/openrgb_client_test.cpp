@@ -18,6 +18,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -259,6 +260,106 @@ TEST_F(OpenRgbClientTest, ListsTheKeyboardStreamsDirectColoursAndChoosesOnboardM
         const std::optional<uint32_t> colour = streamedColour(led);
         ASSERT_TRUE(colour) << "LED " << led;
         EXPECT_TRUE(*colour == 0 || *colour == kStreamedRed) << "LED " << led << ": " << std::hex << *colour;
+    }
+}
+
+// A raw client of the server that reads every packet it is sent.
+class RawClient {
+public:
+    explicit RawClient(uint16_t port)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { ::close(fd_); }
+
+    bool connected() const { return connected_; }
+    void send(uint32_t id, const std::vector<uint8_t>& payload)
+    {
+        std::vector<uint8_t> packet{'O', 'R', 'G', 'B', 0, 0, 0, 0};
+        for (const uint32_t value : {id, static_cast<uint32_t>(payload.size())}) {
+            for (int shift = 0; shift < 32; shift += 8) packet.push_back(static_cast<uint8_t>(value >> shift));
+        }
+        packet.insert(packet.end(), payload.begin(), payload.end());
+        ASSERT_EQ(::send(fd_, packet.data(), packet.size(), MSG_NOSIGNAL), static_cast<ssize_t>(packet.size()));
+    }
+    // The type of the next packet and its first payload byte; none within the time.
+    std::optional<std::pair<uint32_t, uint8_t>> next(int timeoutMs = 10000)
+    {
+        std::vector<uint8_t> header = read(16, timeoutMs);
+        if (header.size() != 16) return std::nullopt;
+        const uint32_t id = header[8] | header[9] << 8;
+        const uint32_t size = header[12] | header[13] << 8 | header[14] << 16;
+        const std::vector<uint8_t> payload = read(size, timeoutMs);
+        if (payload.size() != size) return std::nullopt;
+        return std::make_pair(id, payload.empty() ? uint8_t{0} : payload[0]);
+    }
+
+private:
+    std::vector<uint8_t> read(size_t count, int timeoutMs)
+    {
+        std::vector<uint8_t> bytes;
+        while (bytes.size() < count) {
+            pollfd fd{fd_, POLLIN, 0};
+            if (::poll(&fd, 1, timeoutMs) <= 0) break;
+            uint8_t buffer[4096];
+            const ssize_t received = ::recv(fd_, buffer, std::min(sizeof buffer, count - bytes.size()), 0);
+            if (received <= 0) break;
+            bytes.insert(bytes.end(), buffer, buffer + received);
+        }
+        return bytes;
+    }
+
+    int fd_;
+    bool connected_ = false;
+};
+
+// The clients hear of every change of the keyboards they can reach: unplugged, plugged in (once
+// the keyboard is synchronised), and moved from one link to the other.
+TEST_F(OpenRgbClientTest, ClientsAreToldWhenTheKeyboardIsPluggedUnpluggedOrSwitchesLink)
+{
+    constexpr uint32_t kCount = 0;
+    constexpr uint32_t kVersion = 40;
+    constexpr uint32_t kDeviceListUpdated = 100;
+    RawClient client(port_);
+    ASSERT_TRUE(client.connected());
+    client.send(kVersion, {5, 0, 0, 0});
+    ASSERT_EQ(client.next(), std::make_pair(kVersion, uint8_t{5}));
+    // Once the keyboard is synchronised it is counted.
+    ASSERT_TRUE(test::processEventsUntil(
+        [&] {
+            client.send(kCount, {});
+            const auto count = client.next();
+            return count && count->first == kCount && count->second == 1;
+        },
+        10000));
+    // The notice of that synchronisation may still be on its way.
+    while (client.next(1000)) {
+    }
+
+    const WindowHandle window = findWindow(std::string(kMainWindowClassName), std::string(kMainWindowTitle));
+    const uint32_t plug = registerWindowMessage(kSimulatedPlugMessageName);
+    const struct {
+        const char* what;
+        int action;
+        int link;
+        uint8_t count;
+    } steps[] = {
+        {"cable unplugged", kSimulatedUnplug, kSimulatedCable, 0},
+        {"receiver plugged in", kSimulatedPlug, kSimulatedReceiver, 1},
+        {"cable plugged in: the keyboard moves to it", kSimulatedPlug, kSimulatedCable, 1},
+    };
+    for (const auto& step : steps) {
+        ASSERT_EQ(sendMessage(window, WindowMessage{plug, static_cast<uint64_t>(step.action), step.link, {}}, 5000).answer,
+                  kSimulatedPlugDone)
+            << step.what;
+        EXPECT_EQ(client.next(), std::make_pair(kDeviceListUpdated, uint8_t{0})) << step.what;
+        client.send(kCount, {});
+        EXPECT_EQ(client.next(), std::make_pair(kCount, step.count)) << step.what;
     }
 }
 

@@ -97,7 +97,7 @@ TEST(KeyboardCommandLineTest, CommandLinesThatMeanNothingAreRefusedWithTheReason
         {{"sim", "plug", "usb"}, "sim plug and unplug need wired or receiver"},
         {{"sim", "profile", "4"}, "sim profile needs an onboard profile 0 to 3"},
         {{"sim", "event", "0x10000"}, "sim event needs a 16-bit event code such as 0x0401"},
-        {{"sim", "press"}, "sim needs plug, unplug, profile or event"},
+        {{"sim", "press"}, "sim needs plug, unplug, profile, event or light"},
     };
     for (const auto& [arguments, reason] : cases) {
         KeyboardCommand command;

@@ -58,7 +58,7 @@ check_ctl_documents() {
       sh "$completion" "${words[@]}")
     [[ $reply == "$expected" ]] || fail "completing \"$line\" offers \"$reply\", expected \"$expected\""
   done <<'CASES'
-plug unplug profile event|norvane-ctl sim 
+plug unplug profile event light|norvane-ctl sim 
 wired receiver|norvane-ctl sim unplug 
 |norvane-ctl sim unplug receiver 
 0 1 2 3|norvane-ctl sim profile 

@@ -1,10 +1,12 @@
 // Writes the seed inputs of the fuzzers that no shipped file can seed: command replies recorded
 // from the simulated keyboard's firmware, the keyboard's report descriptors with a report, window
-// message frames, norvane-ctl's requests, and small stored files of each kind.
+// message frames, norvane-ctl's requests, an OpenRGB SDK client's session, and small stored files of
+// each kind.
 //   fuzz_seed_writer CORPUS_ROOT      writes CORPUS_ROOT/<fuzzer>/seed-*
 
 #include "keyboard_reply_harness.h"
 #include "models/keyboard_commands/ctl_request.h"
+#include "models/openrgb/controller_description.h"
 #include "platform/message_frame.h"
 #include "reply_hid_backend.h"
 #include "sim/factory_memory.h"
@@ -52,6 +54,60 @@ std::vector<uint8_t> recordedReplies(uint8_t flags, const fs::path& folder)
     return recording;
 }
 
+// A client's packets as openrgb-sdk sends them: version, name, the keyboard's description at two
+// versions, both lists, colours by every kind of update, and the mode choices; led by the size of
+// the pieces the fuzzer cuts the stream into.
+std::vector<uint8_t> openRgbClientSession()
+{
+    using namespace norvane::openrgb;
+    std::vector<uint8_t> stream{7};
+    const auto u32 = [](uint32_t value) {
+        PayloadWriter writer;
+        writer.u32(value);
+        return writer.bytes();
+    };
+    appendPacket(stream, 0, PacketId::RequestProtocolVersion, u32(5));
+    appendPacket(stream, 0, PacketId::SetClientName, std::vector<uint8_t>{'s', 'e', 'e', 'd', 0});
+    appendPacket(stream, 0, PacketId::RequestControllerCount, {});
+    appendPacket(stream, 0, PacketId::RequestControllerData, u32(5));
+    appendPacket(stream, 0, PacketId::RequestControllerData, u32(0));
+    appendPacket(stream, 0, PacketId::RequestProfileList, {});
+    appendPacket(stream, 0, PacketId::RequestPluginList, {});
+    PayloadWriter leds;
+    leds.u32(6 + 3 * 4);
+    leds.count(3);
+    for (int i = 0; i < 3; ++i) leds.colour({255, 0, 0});
+    appendPacket(stream, 0, PacketId::UpdateLeds, leds.bytes());
+    PayloadWriter zone;
+    zone.u32(10 + 4);
+    zone.u32(0);
+    zone.count(1);
+    zone.colour({0, 255, 0});
+    appendPacket(stream, 0, PacketId::UpdateZoneLeds, zone.bytes());
+    PayloadWriter single;
+    single.i32(5);
+    single.colour({0, 0, 255});
+    appendPacket(stream, 0, PacketId::UpdateSingleLed, single.bytes());
+    appendPacket(stream, 0, PacketId::SetCustomMode, {});
+    ModeDescription mode;
+    mode.name = "Breathing";
+    mode.flags = kModeHasSpeed | kModeHasBrightness | kModeHasModeSpecificColour;
+    mode.speedMax = 4;
+    mode.speed = 3;
+    mode.colourMode = kColourModeModeSpecific;
+    mode.coloursMin = 1;
+    mode.coloursMax = 1;
+    mode.colours = {{1, 2, 3}};
+    PayloadWriter update;
+    update.u32(0);
+    update.i32(4);
+    writeMode(update, mode, 5);
+    update.patchU32(0, static_cast<uint32_t>(update.size()));
+    appendPacket(stream, 0, PacketId::UpdateMode, update.bytes());
+    appendPacket(stream, 0, PacketId::SaveMode, update.bytes());
+    return stream;
+}
+
 std::vector<uint8_t> descriptorWithReport(const std::vector<uint8_t>& descriptor, std::vector<uint8_t> report)
 {
     std::vector<uint8_t> bytes{static_cast<uint8_t>(descriptor.size()), static_cast<uint8_t>(descriptor.size() >> 8)};
@@ -96,6 +152,8 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < commandLines.size(); ++i) {
         writeSeed(root, "ctl_request", std::to_string(i), commands::encodeCtlRequest({commands::ctlReplyTitle(1234), commandLines[i]}));
     }
+
+    writeSeed(root, "openrgb_session", "client", openRgbClientSession());
 
     writeTextSeed(root, "settings_file", "language", "{\n   \"LANGUAGE\" : 2,\n   \"other\" : \"text\"\n}\n");
     writeTextSeed(root, "profile_list", "two",

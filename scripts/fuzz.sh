@@ -13,7 +13,7 @@ build="$root/build-fuzz"
 corpora="$root/fuzz-corpus"
 
 all_fuzzers=(profile_document settings_file language_config skin_document macro_store profile_list
-  message_frame report_descriptor command_reply ctl_request language_texts)
+  message_frame report_descriptor command_reply ctl_request language_texts openrgb_session)
 if (($#)); then
   fuzzers=("$@")
 else

@@ -22,6 +22,12 @@ for package in "${packages[@]}"; do
   fi
 done
 
+# The OpenRGB SDK client test runs the openrgb-sdk package from npm on Node.js; a Node.js already
+# installed (Debian's or another) is kept.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
+
 if ((${#missing[@]})); then
   echo "Installing missing packages: ${missing[*]}"
   if [[ $(id -u) -ne 0 ]]; then

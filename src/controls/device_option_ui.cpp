@@ -182,6 +182,7 @@ void CDeviceOptionUI::onConnectTimer()
         sendWirelessState(true);
     }
     device_->SyncOnConnect();
+    if (ui::Window* owner = window()) owner->postMessage(WM_DEVICE_SYNCHRONISED_MSG, itemIndex());
     setTimer(kFrameTimer, kFirstFrameMs);
     if (device_->HasStatus() && channel.opened()) setTimer(kStatusTimer, kFirstStatusMs);
     if (channel.opened() && channel.usesReceiver()) setTimer(kReceiverOnlineTimer, kFirstReceiverCheckMs);

@@ -8,5 +8,8 @@ namespace norvane {
 inline constexpr int WM_WIRELESS_STATE_MSG = 3331;
 // Byte 4 of a device's status record, for the window showing its page: wParam the value.
 inline constexpr int WM_DEVICE_PAGE_VALUE_MSG = 3329;
+// A device was synchronised after its link opened (plugged in, or its link switched): wParam the
+// index of its selector item. Posted.
+inline constexpr int WM_DEVICE_SYNCHRONISED_MSG = 3332;
 
 }  // namespace norvane

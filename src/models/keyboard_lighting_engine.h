@@ -1,5 +1,8 @@
 #pragma once
 
+#include "models/default_key_code_table.h"
+#include "models/lighting/colour_tables.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -32,6 +35,9 @@ public:
     // first). User-interface thread.
     virtual void feedAudioLevels(std::span<const int32_t> values) = 0;
     virtual void feedAudioBands(std::span<const int32_t> values) = 0;
+    // The outside colour key by key (by key number), from a program that drives the keys one by
+    // one. Any thread.
+    virtual void feedOutsideKeyColours(std::span<const lighting::Rgb> colours) = 0;
     // Host lighting or the window-hidden flag changed, and with them who sees the frames.
     // User-interface thread.
     virtual void displayChanged() = 0;

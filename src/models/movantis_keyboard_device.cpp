@@ -454,6 +454,11 @@ void CMovantisKeyboardDevice::FeedAudioBands(std::span<const int32_t> values)
     if (engine_) engine_->feedAudioBands(values);
 }
 
+void CMovantisKeyboardDevice::FeedOutsideKeyColours(std::span<const lighting::Rgb> colours)
+{
+    if (engine_) engine_->feedOutsideKeyColours(colours);
+}
+
 int CMovantisKeyboardDevice::WriteCustomColours(uint8_t group)
 {
     CommandChannel& channel = commandChannel();

@@ -102,6 +102,9 @@ public:
     void RenderFrame() override;
     void FeedAudioLevels(std::span<const int32_t> values) override;
     void FeedAudioBands(std::span<const int32_t> values) override;
+    // The outside colour key by key (by key number), for the outside colour mode (30). Any thread:
+    // the lighting engine is attached before the keyboard is used.
+    void FeedOutsideKeyColours(std::span<const lighting::Rgb> colours);
 
     // Writes the profile's colours of a custom group to that group of the keyboard, each scaled
     // by its alpha. The command's result; 0 without a link.

@@ -6,6 +6,7 @@
 #include "ui/button.h"
 #include "ui/combo.h"
 #include "ui/container.h"
+#include "ui/edit.h"
 #include "ui/language_manager.h"
 #include "ui/list.h"
 
@@ -25,6 +26,8 @@ constexpr int kSelectionChangedMessage = ui::kUserMessage + 231;
 constexpr int kWindowStateMessage = ui::kUserMessage + 232;
 constexpr int kUpToDateMessage = ui::kUserMessage + 233;
 constexpr int kInstallFailedMessage = ui::kUserMessage + 234;
+
+constexpr int kHighestPort = 65535;
 
 constexpr int kListPage = 0;
 constexpr int kConfirmPage = 1;
@@ -70,6 +73,7 @@ void CSetWnd::prepareWindow()
     if (prepared_) return;
     prepared_ = true;
     fillLanguageList();
+    if (links_.serverState) showServerState(links_.serverState());
     addItemRows();
     showSelection();
     session_.start();
@@ -145,6 +149,43 @@ void CSetWnd::showWindowState()
     }
 }
 
+void CSetWnd::showServerState(const SetWndServerState& state)
+{
+    serverState_ = state;
+    if (auto* check = find<ui::Option>(QStringLiteral("openrgb_server_check"))) check->setSelected(state.enabled, false);
+    if (auto* port = find<ui::Edit>(QStringLiteral("openrgb_port_edit"))) port->setText(QString::number(state.port));
+    if (ui::Control* text = findControl(QStringLiteral("openrgb_status_text"))) {
+        text->setTextIsKey(true);
+        switch (state.status) {
+        case SetWndServerState::Status::Off:
+            text->setText(QStringLiteral("setwnd_openrgb_off_text"));
+            break;
+        case SetWndServerState::Status::Listening:
+            text->setText(QStringLiteral("setwnd_openrgb_listening_text"));
+            break;
+        case SetWndServerState::Status::PortUnavailable:
+            text->setText(QStringLiteral("setwnd_openrgb_port_busy_text"));
+            break;
+        }
+    }
+}
+
+void CSetWnd::takeServerChoice()
+{
+    if (!links_.applyServer) return;
+    const auto* check = find<ui::Option>(QStringLiteral("openrgb_server_check"));
+    const auto* portEdit = find<ui::Edit>(QStringLiteral("openrgb_port_edit"));
+    const bool enabled = check != nullptr ? check->isSelected() : serverState_.enabled;
+    bool number = false;
+    const int port = portEdit != nullptr ? portEdit->text().trimmed().toInt(&number) : serverState_.port;
+    if (portEdit != nullptr && (!number || port < 1 || port > kHighestPort)) {
+        showServerState(serverState_);
+        return;
+    }
+    if (enabled == serverState_.enabled && port == serverState_.port) return;
+    showServerState(links_.applyServer(enabled, port));
+}
+
 void CSetWnd::showPage(int page)
 {
     if (auto* pages = find<ui::TabLayout>(QStringLiteral("get_update_tab_layout"))) pages->selectItem(page);
@@ -160,6 +201,10 @@ void CSetWnd::notify(const ui::Notification& notification)
     const QString& name = notification.sender->name();
     if (notification.type == u"click") {
         onClick(name, notification.sender);
+    } else if (notification.type == u"selectchanged" && name == u"openrgb_server_check") {
+        takeServerChoice();
+    } else if ((notification.type == u"killfocus" || notification.type == u"return") && name == u"openrgb_port_edit") {
+        takeServerChoice();
     } else if (notification.type == u"selectchanged" && name == u"check_name_select") {
         const auto* check = dynamic_cast<const ui::Option*>(notification.sender);
         const CUpdateInfoListItemUI* row = CUpdateInfoListItemUI::rowOf(notification.sender);

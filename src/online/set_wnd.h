@@ -15,6 +15,16 @@ namespace norvane {
 
 class CUpdateInfoListItemUI;
 
+// The OpenRGB SDK server as the settings window shows it: its switch, its port, and whether it
+// listens.
+struct SetWndServerState {
+    enum class Status { Off, Listening, PortUnavailable };
+
+    bool enabled = false;
+    int port = 0;
+    Status status = Status::Off;
+};
+
 // What the settings window needs of the program around it.
 struct SetWndLinks {
     // Sent to the owner with the chosen language index; received back, it only redraws.
@@ -25,6 +35,10 @@ struct SetWndLinks {
     std::function<void(ui::Window&)> applyFonts;
     // Shows a message box over the window with the text of a text key.
     std::function<void(ui::Window& owner, const QString& textKey)> showMessage;
+    // The OpenRGB SDK server's settings, and a new choice of them (stored and put in effect), which
+    // answers the state to show. Without them the window leaves the server's row as the skin has it.
+    std::function<SetWndServerState()> serverState;
+    std::function<SetWndServerState(bool enabled, int port)> applyServer;
 };
 
 // The language list of the window: the entries' text keys and the current index.
@@ -74,6 +88,10 @@ private:
     void showItem(size_t index);
     void showSelection();
     void showWindowState();
+    void showServerState(const SetWndServerState& state);
+    // The server's switch or port changed: a valid choice is put in effect, an invalid port is
+    // replaced by the one in effect.
+    void takeServerChoice();
 
     // UpdateSessionView, from any thread: each posts its message to this window.
     void itemChanged(size_t index) override;
@@ -85,6 +103,7 @@ private:
     SetWndLanguages languages_;
     SetWndLinks links_;
     bool prepared_ = false;
+    SetWndServerState serverState_;
     UpdateSession session_;
 };
 

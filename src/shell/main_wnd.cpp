@@ -182,6 +182,7 @@ void CMainWnd::prepareWindow()
     startDeviceScan();
     lighting_.start(workers_);
     audio_.start(workers_);
+    openRgb_.start();
     setTimer(kDisplayScaleTimer, kDisplayScaleDelayMs);
     firstResize_ = true;
     storedFileNotices_.start();
@@ -223,8 +224,12 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         deviceList_.onInterfaceArrived(static_cast<size_t>(wParam));
     } else if (message == WM_DEVICE_REMOVE_MSG) {
         deviceList_.onInterfaceRemoved(static_cast<size_t>(wParam));
+        openRgb_.devicesChanged();
     } else if (message == WM_WIRELESS_STATE_MSG) {
         deviceList_.onWirelessState(static_cast<int>(wParam), lParam != 0);
+        openRgb_.devicesChanged();
+    } else if (message == WM_DEVICE_SYNCHRONISED_MSG) {
+        openRgb_.devicesChanged();
     } else if (message == WM_DEVICE_ACCESS_DENIED_MSG) {
         showAccessDeniedNotice();
     } else if (message == WM_CAPTURE_START_FAILED_MSG) {
@@ -233,6 +238,7 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         // Between suspend and resume: nothing that could reach a device is handled.
         handled = false;
     } else if (lighting_.handleMessage(message, wParam, lParam)) {
+    } else if (openRgb_.handleMessage(message, wParam, lParam)) {
     } else if (message == WM_KEY_CAPTURE_MSG) {
         if (wParam == 0 || wParam == 1) switchKeyCapture(wParam == 1);
     } else if (message == WM_CAPTURE_SCOPE_NOTICE_MSG) {
@@ -291,6 +297,7 @@ void CMainWnd::onDestroy()
     endpoint_.reset();
     workers_.stopAll();
     audio_.endCapture();
+    openRgb_.stop();
     deviceList_.removeAllModelPages();
     tray_.remove();
     ui::quitMessageLoop(0);

@@ -13,6 +13,7 @@
 #include "shell/lighting_window_link.h"
 #include "shell/macro_editor_bridge.h"
 #include "shell/notification_router.h"
+#include "shell/openrgb_link.h"
 #include "shell/profile_commands.h"
 #include "shell/settings_commands.h"
 #include "shell/settings_window_link.h"
@@ -113,6 +114,7 @@ public:
     const DeviceFolders& folders() const { return devices_.folders; }
     LightingWindowLink& lighting() { return lighting_; }
     AudioCaptureLink& audio() { return audio_; }
+    OpenRgbLink& openRgb() { return openRgb_; }
 
 protected:
     void initWindow() override;
@@ -172,6 +174,8 @@ private:
     // The audio capture program and the music styles; its watchdog runs on worker slot 1.
     AudioCaptureLink audio_{*this, devices_.folders,
                             desktop_.startProgram ? desktop_.startProgram : AudioCaptureLink::startDetached};
+    // The OpenRGB SDK server, after the device list whose keyboards it lends to its clients.
+    OpenRgbLink openRgb_{*this};
     // The id of the simulated plug command; 0 when the program runs on the hardware.
     uint32_t simulatedPlugMessage_ = 0;
     bool accessNoticeShown_ = false;

@@ -34,6 +34,25 @@ UpdateSessionConfig sessionConfig()
     return config;
 }
 
+SetWndServerState serverState(const OpenRgbLink::Settings& settings, OpenRgbLink::Status status)
+{
+    SetWndServerState state;
+    state.enabled = settings.enabled;
+    state.port = settings.port;
+    switch (status) {
+    case OpenRgbLink::Status::Off:
+        state.status = SetWndServerState::Status::Off;
+        break;
+    case OpenRgbLink::Status::Listening:
+        state.status = SetWndServerState::Status::Listening;
+        break;
+    case OpenRgbLink::Status::PortUnavailable:
+        state.status = SetWndServerState::Status::PortUnavailable;
+        break;
+    }
+    return state;
+}
+
 }  // namespace
 
 SettingsWindowLink::SettingsWindowLink(CMainWnd& window, LanguageSettings languages)
@@ -54,6 +73,12 @@ void SettingsWindowLink::open(Placement placement)
     const int dpi = window_.displayDpi();
     links.showMessage = [dpi](ui::Window& owner, const QString& textKey) {
         CMsgWnd::showMessage(&owner, QString(), textKey, dpi, true, CMsgWnd::kNotice);
+    };
+
+    links.serverState = [this] { return serverState(window_.openRgb().storedSettings(), window_.openRgb().status()); };
+    links.applyServer = [this](bool enabled, int port) {
+        const OpenRgbLink::Settings settings{enabled, static_cast<uint16_t>(port)};
+        return serverState(settings, window_.openRgb().apply(settings));
     };
 
     CSetWnd settings(rows_.refresh(window_.deviceList().selector()), sessionConfig(), std::move(languages),

@@ -51,5 +51,9 @@ inline constexpr int WM_CAPTURE_START_FAILED_MSG = ui::kUserMessage + 203;
 // From the window's endpoint: run the norvane-ctl request filed under the number in wParam
 // (ctl_requests.h). Sent, so that the tool's answer is the handler's result.
 inline constexpr int WM_CTL_REQUEST_MSG = ui::kUserMessage + 240;
+// From the OpenRGB SDK server's thread (openrgb_link.h): a client wants the keyboards described
+// anew; a client chose a light mode.
+inline constexpr int WM_OPENRGB_REFRESH_MSG = ui::kUserMessage + 250;
+inline constexpr int WM_OPENRGB_MODE_MSG = ui::kUserMessage + 251;
 
 }  // namespace norvane

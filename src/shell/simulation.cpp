@@ -47,6 +47,7 @@ KeyboardSimulation::~KeyboardSimulation()
 int KeyboardSimulation::applyPlugCommand(intptr_t action, intptr_t value)
 {
     if (action == kSimulatedLightKeys) return pressLightKeys(value);
+    if (action == kSimulatedStreamedColour) return streamedColour(value);
     const sim::Link hostLink = keyboard_->isPlugged(sim::Link::Wired) ? sim::Link::Wired : sim::Link::Receiver;
     bool done = false;
     if (action == kSimulatedOnboardProfile) {
@@ -84,6 +85,15 @@ int KeyboardSimulation::pressLightKeys(intptr_t setting)
     const sim::Link link = keyboard_->isPlugged(sim::Link::Wired) ? sim::Link::Wired : sim::Link::Receiver;
     keyboard_->sendEvent(link, kSettingsChangedEvent);
     return kSimulatedPlugDone;
+}
+
+int KeyboardSimulation::streamedColour(intptr_t led)
+{
+    if (led < 0 || static_cast<size_t>(led) >= sim::kKeyCount) return kSimulatedPlugRefused;
+    return keyboard_->withMemory([led](const sim::KeyboardMemory& memory) {
+        const uint8_t* colour = memory.lastFrame.data() + 3 * static_cast<size_t>(led);
+        return kSimulatedFrameColour | colour[0] << 16 | colour[1] << 8 | colour[2];
+    });
 }
 
 DeviceAccess KeyboardSimulation::deviceAccess(const std::shared_ptr<KeyboardSimulation>& simulation)

@@ -31,7 +31,7 @@ public:
     // A command of the plug message (simulation_plug_message.h): kSimulatedPlugDone, or
     // kSimulatedPlugRefused for values it does not know. The profile key, light keys and event
     // reports go over the cable when it is plugged in, else through the receiver; refused when
-    // they cannot reach the program.
+    // they cannot reach the program. The streamed colour of an LED is read from the keyboard.
     int applyPlugCommand(intptr_t action, intptr_t value);
 
     // The main window's devices: the keyboard, the monitor it tells, the program's folders, and
@@ -40,6 +40,7 @@ public:
 
 private:
     int pressLightKeys(intptr_t setting);
+    int streamedColour(intptr_t led);
 
     std::shared_ptr<sim::SimulatedKeyboard> keyboard_;
     std::shared_ptr<SignalledHotplugMonitor> monitor_;

@@ -24,6 +24,11 @@ inline constexpr int kSimulatedEvent = 3;
 // The keyboard's own light keys: its active onboard profile takes a light mode code, brightness
 // and speed (lParam, below), and the keyboard reports the change (0x0401) as after a key press.
 inline constexpr int kSimulatedLightKeys = 4;
+// What the keyboard shows of the light frames streamed to it: lParam an LED index; the answer is
+// kSimulatedFrameColour plus the LED's colour in the last frame (red << 16 | green << 8 | blue),
+// or refused for an index past the frame.
+inline constexpr int kSimulatedStreamedColour = 5;
+inline constexpr int kSimulatedFrameColour = 1 << 24;
 // lParam of a plug or an unplug.
 inline constexpr int kSimulatedCable = 0;
 inline constexpr int kSimulatedReceiver = 1;

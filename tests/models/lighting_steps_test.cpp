@@ -103,6 +103,30 @@ TEST(LightingStepsTest, AKeyWithoutAnLedIsDrawnButNeverStreamed)
     EXPECT_EQ(full.colourAt(5), (std::array<uint8_t, 3>{254, 127, 0}));
 }
 
+TEST(LightingStepsTest, OutsideColoursKeyByKeyLastUntilASingleOutsideColourComes)
+{
+    LightingEngine engine;
+    engine.setKeyMaps(testMaps());
+    engine.applySettings(lightSettings(kOutsideColourMode, 2), 0);
+    std::array<Rgb, 3> keys{Rgb{255, 0, 0}, Rgb{0, 255, 0}, Rgb{0, 0, 255}};
+    engine.feedOutsideKeyColours(keys);
+    engine.step(0);
+    // Each key its own colour at the brightness; keys past the list go dark.
+    EXPECT_EQ(colourOf(engine, 0), (LightControlColour{255, 0, 0, BrightnessLevels[2]}));
+    EXPECT_EQ(colourOf(engine, 2), (LightControlColour{0, 0, 255, BrightnessLevels[2]}));
+    EXPECT_EQ(colourOf(engine, 3), (LightControlColour{0, 0, 0, BrightnessLevels[2]}));
+
+    // A later, shorter list does not leave the keys it no longer names lit.
+    engine.feedOutsideKeyColours(std::array<Rgb, 1>{Rgb{9, 9, 9}});
+    engine.step(1);
+    EXPECT_EQ(colourOf(engine, 1), (LightControlColour{0, 0, 0, BrightnessLevels[2]}));
+
+    engine.feedAudioBands(std::array<int32_t, 3>{10, 20, 30});
+    engine.step(2);
+    EXPECT_EQ(colourOf(engine, 0), (LightControlColour{10, 20, 30, BrightnessLevels[2]}));
+    EXPECT_EQ(colourOf(engine, 2), (LightControlColour{10, 20, 30, BrightnessLevels[2]}));
+}
+
 TEST(LightingStepsTest, KeyPhasesStartAlongTheGridByColumnAndRow)
 {
     LightingEngine engine;

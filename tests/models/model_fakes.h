@@ -176,6 +176,7 @@ public:
     void startLightThread() override { locked([](Calls& c) { ++c.threadStarts; }); }
     void feedAudioLevels(std::span<const int32_t>) override {}
     void feedAudioBands(std::span<const int32_t>) override {}
+    void feedOutsideKeyColours(std::span<const lighting::Rgb>) override {}
     void displayChanged() override { locked([](Calls& c) { ++c.displayChanges; }); }
 
 private:

@@ -56,6 +56,7 @@ bool shoot(int dpi, const QString& languageFile, const QString& folder, const QS
     test::ScratchFolder files;
     SetWndLinks links;
     links.applyFonts = [](ui::Window& window) { applyInterfaceFonts(window); };
+    links.serverState = [] { return SetWndServerState{true, 6743, SetWndServerState::Status::Listening}; };
     ui::Window::setGlobalDpi(dpi);
     CSetWnd window({test::keyboardRow(), mouseRow(), software}, test::sessionConfig(files, service.server.address()),
                    SetWndLanguages{{QStringLiteral("language_english_text"), QStringLiteral("language_chinese_text")},

@@ -8,6 +8,7 @@
 #include "ui/button.h"
 #include "ui/combo.h"
 #include "ui/container.h"
+#include "ui/edit.h"
 #include "ui/language_manager.h"
 #include "ui/skin_resources.h"
 #include "qt_event_wait.h"
@@ -49,9 +50,8 @@ protected:
     }
 
     // A settings window on the service, shown and prepared.
-    std::unique_ptr<CSetWnd> openWindow(std::vector<UpdateRow> rows, const std::string& address)
+    std::unique_ptr<CSetWnd> openWindow(std::vector<UpdateRow> rows, const std::string& address, SetWndLinks links = {})
     {
-        SetWndLinks links;
         links.languageReloadMessage = kLanguageReloadMessage;
         links.updaterReportMessage = kUpdaterReportMessage;
         auto window = std::make_unique<CSetWnd>(std::move(rows), test::sessionConfig(folder, address),
@@ -175,11 +175,53 @@ TEST_F(SetWndTest, LanguageChoiceGoesToTheOwnerAndTheUpToDateLineFollowsTheLangu
     ASSERT_TRUE(ui::LanguageManager::instance().load(QStringLiteral("lan_en.xml")).ok());
 }
 
+// The OpenRGB SDK server's row: the switch and the port go to the program, which answers what to
+// show; a port that is no port never leaves the window.
+TEST_F(SetWndTest, ServerSwitchAndPortAreAppliedAndAnsweredWithTheirState)
+{
+    test::UpdateService service;
+    service.answer(test::softwareRow(), R"({"name":"AP","version":"10"})");
+    std::vector<std::pair<bool, int>> applied;
+    SetWndLinks links;
+    links.serverState = [] { return SetWndServerState{true, 6743, SetWndServerState::Status::Listening}; };
+    links.applyServer = [&](bool enabled, int port) {
+        applied.emplace_back(enabled, port);
+        return SetWndServerState{enabled, port, port == 6742 ? SetWndServerState::Status::PortUnavailable
+                                                  : enabled ? SetWndServerState::Status::Listening
+                                                            : SetWndServerState::Status::Off};
+    };
+    auto window = openWindow({test::softwareRow()}, service.server.address(), links);
+    auto* check = window->find<ui::CheckBox>(QStringLiteral("openrgb_server_check"));
+    auto* port = window->find<ui::Edit>(QStringLiteral("openrgb_port_edit"));
+    ui::Control* status = window->findControl(QStringLiteral("openrgb_status_text"));
+    ASSERT_TRUE(check != nullptr && port != nullptr && status != nullptr);
+    EXPECT_TRUE(check->isSelected());
+    EXPECT_EQ(port->text(), u"6743");
+    EXPECT_EQ(status->text(), u"On: this computer only");
+
+    check->setSelected(false);
+    EXPECT_EQ(status->text(), u"Off");
+    for (const char* invalid : {"70000", "0", ""}) {
+        port->setText(QString::fromLatin1(invalid));
+        port->sendNotify(QStringLiteral("killfocus"));
+        EXPECT_EQ(port->text(), u"6743") << invalid;
+    }
+    check->setSelected(true);
+    port->setText(QStringLiteral("6742"));
+    port->sendNotify(QStringLiteral("return"));
+    EXPECT_EQ(status->text(), u"Port in use: pick another");
+    // Leaving the field unchanged applies nothing again.
+    port->sendNotify(QStringLiteral("killfocus"));
+    EXPECT_EQ(applied, (std::vector<std::pair<bool, int>>{{false, 6743}, {true, 6743}, {true, 6742}}));
+    EXPECT_TRUE(window->requestClose());
+}
+
 // Every text key of the window's skins and every key the window shows from code has a text in
 // both shipped languages.
 TEST_F(SetWndTest, EveryTextOfTheWindowExistsInBothLanguages)
 {
-    QStringList keys{QStringLiteral("Update failed!")};
+    QStringList keys{QStringLiteral("Update failed!"), QStringLiteral("setwnd_openrgb_off_text"),
+                     QStringLiteral("setwnd_openrgb_listening_text"), QStringLiteral("setwnd_openrgb_port_busy_text")};
     for (int value = 0; value <= kUpdateStatusFailed; ++value) keys << QString::fromLatin1(updateStatusTextKey(value).data());
     for (int state = 0; state <= kUpdateStateUpToDate; ++state) {
         keys << QString::fromLatin1(updateWindowStateTextKey(state).data());

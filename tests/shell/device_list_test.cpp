@@ -294,8 +294,8 @@ TEST_F(DeviceListTest, PlugCommandsReachOnlyAProgramThatSimulates)
     EXPECT_EQ(sendPlug(kSimulatedLightKeys, static_cast<int>(simulatedLightSetting(0x13, 2, 4))), kSimulatedPlugDone);
     EXPECT_EQ(sendPlug(kSimulatedLightKeys, static_cast<int>(simulatedLightSetting(0x13, 5, 0))), kSimulatedPlugRefused);
     const auto light = keyboard().withMemory([](sim::KeyboardMemory& memory) {
-        const uint8_t* block = memory.settings.data() + 2 * sim::kProfileBlockSize;
-        return std::array<uint8_t, 3>{block[1], block[2], block[3]};
+        const size_t block = memory.settings[0] * sim::kProfileBlockSize;
+        return std::array<uint8_t, 3>{memory.settings[block + 1], memory.settings[block + 2], memory.settings[block + 3]};
     });
     EXPECT_EQ(light, (std::array<uint8_t, 3>{0x13, 2, 0}));
     window.reset();

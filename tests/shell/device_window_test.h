@@ -84,6 +84,7 @@ public:
         std::lock_guard lock(mutex_);
         audioBands_.emplace_back(values.begin(), values.end());
     }
+    void feedOutsideKeyColours(std::span<const lighting::Rgb>) override {}
     void displayChanged() override {}
     std::vector<Input> inputs() const
     {

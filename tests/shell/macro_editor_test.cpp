@@ -7,6 +7,7 @@
 #include "platform/registered_messages.h"
 #include "platform/window_messenger.h"
 #include "profiles/keyboard_profiledata.h"
+#include "profiles/page/device_profile_ui.h"
 #include "shell/simulation_plug_message.h"
 #include "ui/edit.h"
 #include "ui/popup_menu.h"

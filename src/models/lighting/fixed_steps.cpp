@@ -43,9 +43,13 @@ bool StepCustomColours(LightingState& state)
     return false;
 }
 
-// Mode 30: every key in the colour given from outside.
+// Mode 30: every key in the colour given from outside, or in its own one when it came key by key.
 bool StepOutsideColour(LightingState& state)
 {
+    if (state.outsideColourPerKey) {
+        for (size_t key = 0; key < state.frame.size(); ++key) state.setKey(key, state.outsideKeyColours[key], state.brightness());
+        return false;
+    }
     const auto& input = state.outsideColour;
     state.fillFrame({colourByte(input[0]), colourByte(input[1]), colourByte(input[2])}, state.brightness());
     return false;

@@ -89,6 +89,17 @@ void LightThread::feedAudioBands(std::span<const int32_t> values)
     feedInput(values, &LightingEngine::feedAudioBands, kOutsideColourMode);
 }
 
+void LightThread::feedOutsideKeyColours(std::span<const Rgb> colours)
+{
+    bool driven;
+    {
+        std::lock_guard lock(mutex_);
+        engine_.feedOutsideKeyColours(colours);
+        driven = engine_.mode() == kOutsideColourMode;
+    }
+    if (driven) inputArrived();
+}
+
 void LightThread::feedInput(std::span<const int32_t> values, void (LightingEngine::*feed)(std::span<const int32_t>),
                             uint8_t drivenMode)
 {

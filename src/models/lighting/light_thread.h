@@ -42,6 +42,7 @@ public:
     void startLightThread() override;
     void feedAudioLevels(std::span<const int32_t> values) override;
     void feedAudioBands(std::span<const int32_t> values) override;
+    void feedOutsideKeyColours(std::span<const Rgb> colours) override;
     void displayChanged() override;
 
     // The engine's frame and custom colours as they are now (for tests and the picture sheet).

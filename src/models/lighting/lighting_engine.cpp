@@ -47,6 +47,14 @@ void LightingEngine::feedAudioLevels(std::span<const int32_t> values)
 void LightingEngine::feedAudioBands(std::span<const int32_t> values)
 {
     std::copy_n(values.begin(), std::min(values.size(), state_.outsideColour.size()), state_.outsideColour.begin());
+    state_.outsideColourPerKey = false;
+}
+
+void LightingEngine::feedOutsideKeyColours(std::span<const Rgb> colours)
+{
+    state_.outsideKeyColours.fill(Rgb{});
+    std::copy_n(colours.begin(), std::min(colours.size(), state_.outsideKeyColours.size()), state_.outsideKeyColours.begin());
+    state_.outsideColourPerKey = true;
 }
 
 void LightingEngine::setCustomColours(std::span<const Rgb> colours)

@@ -37,6 +37,8 @@ public:
     // colour (red, green, blue first); fewer values leave the rest as they were.
     void feedAudioLevels(std::span<const int32_t> values);
     void feedAudioBands(std::span<const int32_t> values);
+    // The outside colour of each key, by key number; keys past the list stay black.
+    void feedOutsideKeyColours(std::span<const Rgb> colours);
 
     void setKeyMaps(const KeyIndexMaps& maps) { state_.maps = maps; }
     // Custom colours by key number; keys past the list keep theirs.

@@ -46,6 +46,10 @@ struct LightingState {
     std::array<Rgb, keyNumberCount> customColours{};
     std::array<int32_t, kAudioLevelCount> audioLevels{};
     std::array<int32_t, kOutsideColourCount> outsideColour{};
+    // The outside colour key by key, from a program that sets every key's colour; in use from the
+    // first such colours until the next single outside colour.
+    std::array<Rgb, keyNumberCount> outsideKeyColours{};
+    bool outsideColourPerKey = false;
     // The music beat counter runs on across modes, as the audio does.
     uint32_t beatTotal = 0;
     KeyIndexMaps maps;

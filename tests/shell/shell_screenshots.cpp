@@ -86,8 +86,9 @@ bool shootAt(int dpi, const std::string& programFolder, const QString& folder)
         reportSkinError(result);
         return false;
     }
-    main.applyLanguage(screenshots::language().index);
     settle();
+    // After the window's own start, which applies the stored language.
+    main.applyLanguage(screenshots::language().index);
     main.applyDisplayScale();
     settle();
     const QString suffix = QStringLiteral("-%1dpi").arg(dpi);

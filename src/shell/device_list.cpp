@@ -109,6 +109,9 @@ void DeviceList::createModelPages(size_t slot, InterfaceRole role)
         reportSkinError(result);
         return;
     }
+    // A device that arrives while the window is hidden (started in the tray, or closed to it) does
+    // not draw its picture until the window is shown again.
+    pages->device->SetWindowHidden(!window_.isVisible());
     if (auto* keyboard = dynamic_cast<CMovantisKeyboardDevice*>(pages->device.get())) {
         keyboard->SetLightingEngine(std::make_unique<lighting::LightThread>(*keyboard));
     }

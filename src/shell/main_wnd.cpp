@@ -214,6 +214,9 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         startingInTray_ = false;
         if (firstPassInTray) {
             hideToTray();
+            // In the tray nobody sees the device pictures; minimised, the desktop may bring the
+            // window back by itself.
+            if (trayAvailable()) setDevicesWindowHidden(true);
             debugLog("main window started in the tray");
         } else {
             restoreWindow();

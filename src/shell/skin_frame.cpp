@@ -1,6 +1,7 @@
 #include "shell/skin_frame.h"
 
 #include "platform/debug_log.h"
+#include "shell/interface_fonts.h"
 #include "ui/container.h"
 #include "ui/control.h"
 #include "ui/skin_observer.h"
@@ -27,6 +28,8 @@ CSkinFrame::CSkinFrame(SkinSettings settings, std::function<void()> chooseCustom
 ui::SkinResult CSkinFrame::open(ui::Window& owner, const ui::Control& anchor)
 {
     const ui::SkinResult result = create(QLatin1String(kSkin), QLatin1String(kTitle), &owner);
+    // The frame's texts use the interface face like every other window, not the system's.
+    applyInterfaceFonts(*this);
     QWidget* frame = widget();
     // A popup takes the pointer and keyboard while it is open and never activates its owner away;
     // a click outside only closes it (the click is not passed on, so the skin button toggles it).

@@ -9,6 +9,9 @@
 namespace norvane::ui {
 namespace {
 
+// The opacity of a disabled option's chosen-state background: about a third of the colour.
+constexpr uint32_t kDisabledSelectedAlpha = 0x55000000u;
+
 bool readImage(const QString& value, QString& target)
 {
     if (!value.isEmpty() && !parseImageString(value)) return false;
@@ -217,7 +220,10 @@ bool Option::setAttribute(const QString& name, const QString& value)
 void Option::paintBkColor(QPainter& painter)
 {
     if (selected_ && selectedBkColor_ != 0 && !pushed_) {
-        fillBackground(painter, selectedBkColor_);
+        // A disabled choice still shows which option is chosen, but faintly, so it does not read
+        // as one the user can change.
+        const bool enabled = widget() == nullptr || widget()->isEnabled();
+        fillBackground(painter, enabled ? selectedBkColor_ : (selectedBkColor_ & 0x00FFFFFFu) | kDisabledSelectedAlpha);
         return;
     }
     Button::paintBkColor(painter);
@@ -242,7 +248,8 @@ void Option::paintStatusImage(QPainter& painter)
 
 uint32_t Option::stateTextColor() const
 {
-    if (selected_ && selectedTextColor_ != 0) return selectedTextColor_;
+    const bool enabled = widget() == nullptr || widget()->isEnabled();
+    if (selected_ && selectedTextColor_ != 0 && enabled) return selectedTextColor_;
     return Button::stateTextColor();
 }
 

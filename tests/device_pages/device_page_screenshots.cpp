@@ -152,7 +152,7 @@ int main(int argc, char** argv)
     }
     using namespace norvane;
     if (!ui::SkinResources::instance().setFolder(QStringLiteral(NORVANE_SOURCE_DIR "/skin")).ok()) return 1;
-    ui::LanguageManager::instance().load(QStringLiteral("lan_en.xml"));
+    ui::LanguageManager::instance().load(screenshots::language().file);
     loadInterfaceFont();
     registerDevicePageClasses();
     QTemporaryDir userData;

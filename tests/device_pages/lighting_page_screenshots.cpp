@@ -79,7 +79,7 @@ bool shootPageAt(int dpi, const QString& folder, HidBackend& backend, const Devi
     device.RenderFrame();
     save("lighting-custom-keys");
 
-    if (dpi == 96) {
+    if (dpi == 96 && screenshots::language().english()) {
         ui::LanguageManager::instance().load(QStringLiteral("lan_cn.xml"));
         window.reloadTexts();
         editor.showLightInfo(LightInfo{3, 4, 2, 1, 1, 0xFF, 0x00, 0x00});
@@ -142,7 +142,7 @@ int main(int argc, char** argv)
     }
     using namespace norvane;
     if (!ui::SkinResources::instance().setFolder(QStringLiteral(NORVANE_SOURCE_DIR "/skin")).ok()) return 1;
-    ui::LanguageManager::instance().load(QStringLiteral("lan_en.xml"));
+    ui::LanguageManager::instance().load(screenshots::language().file);
     screenshots::loadInterfaceFont();
     registerDevicePageClasses();
     QTemporaryDir userData;

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the picture programs of the device pages share: letting the windows settle, the interface
-// face, showing a model's page in the main window's skin, and saving a picture.
+// face, the language to draw in, showing a model's page in the main window's skin, and saving a picture.
+#include "screenshot_language.h"
 #include "shell/device_pages/device_model_pages.h"
 #include "shell/device_pages/device_page_ui.h"
 #include "controls/device_option_ui.h"

@@ -12,6 +12,7 @@
 #include "ui/screenshot.h"
 #include "ui/skin_resources.h"
 #include "qt_event_wait.h"
+#include "screenshot_language.h"
 #include "update_service_fixture.h"
 
 #include <QApplication>
@@ -111,8 +112,11 @@ int main(int argc, char** argv)
         norvane::setInterfaceFontFallback(families.front());
     }
     norvane::reportSkinError(norvane::ui::SkinResources::instance().setFolder(QString::fromStdString(programFolder + "skin")));
-    bool saved = norvane::shoot(96, QStringLiteral("lan_en.xml"), folder, QStringLiteral("settings-window-96dpi"));
-    saved = norvane::shoot(144, QStringLiteral("lan_en.xml"), folder, QStringLiteral("settings-window-144dpi")) && saved;
-    saved = norvane::shoot(96, QStringLiteral("lan_cn.xml"), folder, QStringLiteral("settings-window-cn-96dpi")) && saved;
+    const norvane::screenshots::Language language = norvane::screenshots::language();
+    bool saved = norvane::shoot(96, language.file, folder, QStringLiteral("settings-window-96dpi"));
+    saved = norvane::shoot(144, language.file, folder, QStringLiteral("settings-window-144dpi")) && saved;
+    if (language.english()) {
+        saved = norvane::shoot(96, QStringLiteral("lan_cn.xml"), folder, QStringLiteral("settings-window-cn-96dpi")) && saved;
+    }
     return saved ? 0 : 1;
 }

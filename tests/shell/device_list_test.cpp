@@ -147,8 +147,11 @@ TEST_F(DeviceListTest, StartInTrayKeepsTheWindowDownThroughTheFirstPass)
         EXPECT_FALSE(log.contains("main window restored"));
         EXPECT_EQ(window->isVisible(), !tray);
         EXPECT_EQ(window->isMinimized(), !tray);
+        ASSERT_NE(keyboardDevice(), nullptr);
+        EXPECT_EQ(keyboardDevice()->WindowHidden(), tray) << "a picture in the tray is not drawn";
 
         window->sendMessage(static_cast<int>(window->messages().instance), 0, 1);
+        EXPECT_FALSE(keyboardDevice()->WindowHidden());
         EXPECT_TRUE(window->isVisible());
         EXPECT_FALSE(window->isMinimized());
         EXPECT_TRUE(log.contains("main window restored"));

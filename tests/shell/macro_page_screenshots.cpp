@@ -2,6 +2,7 @@
 // keyboard showing a macro recorded through the hook messages, and the same with the action menu
 // open on a row.
 #include "macro_page_screenshots.h"
+#include "screenshot_language.h"
 
 #include "editors/hook_messages.h"
 #include "editors/macro_page/macro_control_ui.h"
@@ -121,7 +122,7 @@ bool shootMacroPage(int dpi, const std::string& programFolder, const QString& fo
         std::printf("the simulated keyboard did not connect\n");
         return false;
     }
-    window.applyLanguage(0);
+    window.applyLanguage(screenshots::language().index);
     window.applyDisplayScale();
     // On this desktop the hooks see only this program's windows, which a notice says once.
     QTimer closeNotices;

@@ -2,6 +2,7 @@
 // page at 96 and 144 dpi, built offscreen from the skins beside this executable, into the folder
 // given as the only argument. scripts/screenshots.sh runs it.
 #include "macro_page_screenshots.h"
+#include "screenshot_language.h"
 #include "platform/app_paths.h"
 #include "shell/about_wnd.h"
 #include "shell/file_error.h"
@@ -87,6 +88,8 @@ bool shootAt(int dpi, const std::string& programFolder, const QString& folder)
         return false;
     }
     settle();
+    // After the window's own start, which applies the stored language.
+    main.applyLanguage(screenshots::language().index);
     main.applyDisplayScale();
     settle();
     const QString suffix = QStringLiteral("-%1dpi").arg(dpi);

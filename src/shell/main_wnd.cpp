@@ -215,8 +215,8 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         if (firstPassInTray) {
             hideToTray();
             // In the tray nobody sees the device pictures; minimised, the desktop may bring the
-            // window back by itself.
-            if (trayAvailable()) setDevicesWindowHidden(true);
+            // window back by itself, so they are drawn.
+            setDevicesWindowHidden(trayAvailable());
             debugLog("main window started in the tray");
         } else {
             restoreWindow();

@@ -30,6 +30,11 @@ bool isColourText(const QString& value)
 
 }  // namespace
 
+CDeviceKeyButtonUI::CDeviceKeyButtonUI()
+{
+    backdrop_.watch(*widget(), [this] { invalidate(); });
+}
+
 void CDeviceKeyButtonUI::setLightLayer(uint32_t colour, uint8_t alpha, bool on)
 {
     colour &= 0x00FFFFFFu;
@@ -86,6 +91,12 @@ void CDeviceKeyButtonUI::handleEvent(ui::ControlEvent& event)
         return;
     }
     ui::Button::handleEvent(event);
+}
+
+void CDeviceKeyButtonUI::paint(QPainter& painter)
+{
+    if (const std::optional<QRgb> backdrop = backdrop_.colour()) painter.fillRect(paintRect(), QColor::fromRgba(*backdrop));
+    ui::Button::paint(painter);
 }
 
 void CDeviceKeyButtonUI::paintStatusImage(QPainter& painter)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/uniform_backdrop.h"
 #include "ui/button.h"
 
 #include <QImage>
@@ -12,8 +13,12 @@ namespace norvane {
 // the LED the key stands for ("lightimage" tinted with the light colour at the light's alpha), the
 // first-layer mark ("keyunsetimage") and the second-layer mark ("keysetimage"). Keys caught by a
 // rubber-band selection of the select panel carry a selection mark, drawn as a dashed outline.
+// Where its container paints one plain colour under it, the key paints that colour itself and is
+// opaque, so that a change of its light repaints the key alone.
 class CDeviceKeyButtonUI : public ui::Button {
 public:
+    CDeviceKeyButtonUI();
+
     static constexpr uint32_t kInitialLightColour = 0x0000FF;  // 0x00RRGGBB
     static constexpr uint8_t kInitialLightAlpha = 200;
 
@@ -44,6 +49,7 @@ public:
 
 protected:
     void handleEvent(ui::ControlEvent& event) override;
+    void paint(QPainter& painter) override;
     void paintStatusImage(QPainter& painter) override;
     void paintBorder(QPainter& painter) override;
 
@@ -52,6 +58,7 @@ private:
     // The light image drawn at the key's size, before tinting; redrawn when size or image change.
     const QImage& lightLayer(QSize size, qreal ratio);
 
+    UniformBackdrop backdrop_;
     QString lightImage_;
     QString keySetImage_;
     QString keyUnsetImage_;

@@ -2,8 +2,8 @@
 // skins in the main window: the frame's key colours are handed to the page as the device's frame
 // timer does, and the window repaints what changed. Per scenario it prints the processor time of
 // the whole process and of the main thread per frame, and how many key buttons and other controls
-// were painted per frame.
-//   key_picture_paint_bench [--frames=N] [--dpi=D]   (default: 400 frames, 96 dpi)
+// were painted per frame, in the quickest round.
+//   key_picture_paint_bench [--frames=N] [--rounds=R] [--dpi=D]   (default: 7 rounds of 100 frames, 96 dpi)
 // Scenarios: every key changes colour (an animated mode), one key changes, nothing changes.
 #include "controls/device_key_button_ui.h"
 #include "controls/device_option_ui.h"
@@ -96,7 +96,7 @@ constexpr Scenario kScenarios[] = {
     {"nothing changes", stillColour},
 };
 
-int run(int frames, int dpi)
+int run(int frames, int rounds, int dpi)
 {
     if (!ui::SkinResources::instance().setFolder(QStringLiteral(NORVANE_SOURCE_DIR "/skin")).ok()) return 1;
     ui::LanguageManager::instance().load(QStringLiteral("lan_en.xml"));
@@ -123,22 +123,31 @@ int run(int frames, int dpi)
         if (control.widget() != nullptr) control.widget()->installEventFilter(&counter);
     });
 
-    std::printf("key picture, %d frames at %d dpi (offscreen)\n", frames, dpi);
+    std::printf("key picture, the quickest of %d rounds of %d frames at %d dpi (offscreen)\n", rounds, frames, dpi);
     for (const Scenario& scenario : kScenarios) {
         // The first frame brings every key to the scenario's colours.
         for (size_t key = 0; key < keyNumberCount; ++key) device.SetKeyColour(key, scenario.colour(key, 0));
         device.RenderFrame();
         settle();
-        counter.keys = counter.others = 0;
-        const double processBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-        const double threadBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        for (int frame = 1; frame <= frames; ++frame) {
-            for (size_t key = 0; key < keyNumberCount; ++key) device.SetKeyColour(key, scenario.colour(key, frame));
-            device.RenderFrame();
-            QCoreApplication::processEvents();
+        // The quickest of several rounds: the other programs of a busy machine only ever add.
+        double process = 0;
+        double thread = 0;
+        for (int round = 0; round < rounds; ++round) {
+            counter.keys = counter.others = 0;
+            const double processBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+            const double threadBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            for (int frame = 1; frame <= frames; ++frame) {
+                const int step = round * frames + frame;
+                for (size_t key = 0; key < keyNumberCount; ++key) device.SetKeyColour(key, scenario.colour(key, step));
+                device.RenderFrame();
+                QCoreApplication::processEvents();
+            }
+            const double roundProcess = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
+            if (round == 0 || roundProcess < process) {
+                process = roundProcess;
+                thread = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadBefore;
+            }
         }
-        const double process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
-        const double thread = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadBefore;
         std::printf("%-18s %8.1f us/frame (main thread %8.1f), %6.1f keys and %5.1f other controls painted per frame\n",
                     scenario.name, process / frames * 1e6, thread / frames * 1e6,
                     static_cast<double>(counter.keys) / frames, static_cast<double>(counter.others) / frames);
@@ -154,12 +163,14 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    int frames = 400;
+    int frames = 100;
+    int rounds = 7;
     int dpi = 96;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument.rfind("--frames=", 0) == 0) frames = std::max(1, std::atoi(argument.c_str() + 9));
+        else if (argument.rfind("--rounds=", 0) == 0) rounds = std::max(1, std::atoi(argument.c_str() + 9));
         else if (argument.rfind("--dpi=", 0) == 0) dpi = std::max(48, std::atoi(argument.c_str() + 6));
     }
-    return norvane::run(frames, dpi);
+    return norvane::run(frames, rounds, dpi);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "controls/key_light_layer.h"
 #include "controls/uniform_backdrop.h"
 #include "ui/button.h"
 
 #include <QImage>
 
 #include <cstdint>
+#include <optional>
 
 namespace norvane {
 
@@ -54,16 +56,34 @@ protected:
     void paintBorder(QPainter& painter) override;
 
 private:
+    // What the key shows under its light over a plain backdrop: the backdrop colour and the
+    // button's background, images and state look, kept while none of them changes.
+    struct BaseLook {
+        QSize pixels;
+        qreal ratio = 1;
+        double scale = 1;
+        QRgb backdrop = 0;
+        bool enabled = true;
+        bool hot = false;
+        bool pushed = false;
+        bool focused = false;
+        uint32_t bkColor = 0;
+        QString bkImage;
+        QString foreImage;
+        friend bool operator==(const BaseLook&, const BaseLook&) = default;
+    };
+    const QImage& baseImage(QRgb backdrop, qreal ratio);
+    // The light and the marks over the button's own look.
+    void paintLayers(QPainter& painter);
     void paintLight(QPainter& painter);
-    // The light image drawn at the key's size, before tinting; redrawn when size or image change.
-    const QImage& lightLayer(QSize size, qreal ratio);
 
     UniformBackdrop backdrop_;
+    KeyLightLayer light_;
+    QImage baseImage_;
+    std::optional<BaseLook> baseLook_;
     QString lightImage_;
     QString keySetImage_;
     QString keyUnsetImage_;
-    QImage lightLayer_;
-    QString lightLayerImage_;
     uint32_t lightColour_ = kInitialLightColour;
     uint8_t lightAlpha_ = kInitialLightAlpha;
     bool lightOn_ = false;

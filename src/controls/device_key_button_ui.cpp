@@ -77,8 +77,12 @@ bool CDeviceKeyButtonUI::setAttribute(const QString& name, const QString& value)
     // Skins of other devices name a colour for the key's game-mode caption; this page has none.
     if (name == u"gmnametextcolor") return isColourText(value);
     const bool changed = ui::Button::setAttribute(name, value);
-    if (changed) baseLook_.reset();
-    return changed;
+    if (!changed) return false;
+    baseLook_.reset();
+    if (name == u"wordbreak" || name == u"endellipsis") {
+        (name == u"wordbreak" ? wordBreak_ : endEllipsis_) = ui::parseBool(value).value_or(false);
+    }
+    return true;
 }
 
 void CDeviceKeyButtonUI::handleEvent(ui::ControlEvent& event)
@@ -138,6 +142,22 @@ const QImage& CDeviceKeyButtonUI::baseImage(QRgb backdrop, qreal ratio)
     paintBkImage(base);
     ui::Button::paintStatusImage(base);
     return baseImage_;
+}
+
+void CDeviceKeyButtonUI::paintText(QPainter& painter)
+{
+    const QString caption = text();
+    const QFont captionFont = font();
+    if (wordBreak_ || endEllipsis_ || painter.layoutDirection() != Qt::LeftToRight || !KeyCaption::draws(caption, captionFont)) {
+        ui::Button::paintText(painter);
+        return;
+    }
+    const QMargins padding = textPadding();
+    const QRect area = paintRect().marginsRemoved(
+        QMargins(scaled(padding.left()), scaled(padding.top()), scaled(padding.right()), scaled(padding.bottom())));
+    painter.setFont(captionFont);
+    painter.setPen(ui::toQColor(stateTextColor()));
+    caption_.draw(painter, area, textAlignment(), caption);
 }
 
 void CDeviceKeyButtonUI::paintBorder(QPainter& painter)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/key_caption.h"
 #include "controls/key_light_layer.h"
 #include "controls/uniform_backdrop.h"
 #include "ui/button.h"
@@ -53,6 +54,7 @@ protected:
     void handleEvent(ui::ControlEvent& event) override;
     void paint(QPainter& painter) override;
     void paintStatusImage(QPainter& painter) override;
+    void paintText(QPainter& painter) override;
     void paintBorder(QPainter& painter) override;
 
 private:
@@ -79,6 +81,10 @@ private:
 
     UniformBackdrop backdrop_;
     KeyLightLayer light_;
+    KeyCaption caption_;
+    // Captions that wrap or end in an ellipsis are drawn by the button itself.
+    bool wordBreak_ = false;
+    bool endEllipsis_ = false;
     QImage baseImage_;
     std::optional<BaseLook> baseLook_;
     QString lightImage_;

@@ -1,7 +1,6 @@
 #include "controls/device_key_button_ui.h"
 
 #include "ui/attribute_values.h"
-#include "ui/image_painter.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -29,6 +28,11 @@ bool isColourText(const QString& value)
 }
 
 }  // namespace
+
+CDeviceKeyButtonUI::CDeviceKeyButtonUI()
+{
+    backdrop_.watch(*widget(), [this] { invalidate(); });
+}
 
 void CDeviceKeyButtonUI::setLightLayer(uint32_t colour, uint8_t alpha, bool on)
 {
@@ -72,7 +76,13 @@ bool CDeviceKeyButtonUI::setAttribute(const QString& name, const QString& value)
     }
     // Skins of other devices name a colour for the key's game-mode caption; this page has none.
     if (name == u"gmnametextcolor") return isColourText(value);
-    return ui::Button::setAttribute(name, value);
+    const bool changed = ui::Button::setAttribute(name, value);
+    if (!changed) return false;
+    baseLook_.reset();
+    if (name == u"wordbreak" || name == u"endellipsis") {
+        (name == u"wordbreak" ? wordBreak_ : endEllipsis_) = ui::parseBool(value).value_or(false);
+    }
+    return true;
 }
 
 void CDeviceKeyButtonUI::handleEvent(ui::ControlEvent& event)
@@ -88,12 +98,66 @@ void CDeviceKeyButtonUI::handleEvent(ui::ControlEvent& event)
     ui::Button::handleEvent(event);
 }
 
+void CDeviceKeyButtonUI::paint(QPainter& painter)
+{
+    const std::optional<QRgb> backdrop = backdrop_.colour();
+    if (!backdrop) {
+        ui::Button::paint(painter);
+        return;
+    }
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    painter.drawImage(QPoint(0, 0), baseImage(*backdrop, ratio));
+    paintLayers(painter);
+    paintText(painter);
+    paintBorder(painter);
+}
+
 void CDeviceKeyButtonUI::paintStatusImage(QPainter& painter)
 {
     ui::Button::paintStatusImage(painter);
+    paintLayers(painter);
+}
+
+void CDeviceKeyButtonUI::paintLayers(QPainter& painter)
+{
     if (lightOn_) paintLight(painter);
     if (unsetImageHidden_ == 0) drawImage(painter, keyUnsetImage_);
     if (setImageHidden_ == 0) drawImage(painter, keySetImage_);
+}
+
+// The same steps as the button's own painting, over the backdrop, into an opaque image.
+const QImage& CDeviceKeyButtonUI::baseImage(QRgb backdrop, qreal ratio)
+{
+    const QWidget* key = widget();
+    const BaseLook look{(QSizeF(paintRect().size()) * ratio).toSize(), ratio, scale(), backdrop, key->isEnabled(), hot_,
+                        pushed_, key->hasFocus(), bkColor(), bkImage(), foreImage()};
+    if (baseLook_ == look) return baseImage_;
+    baseLook_ = look;
+    baseImage_ = QImage(look.pixels, QImage::Format_ARGB32_Premultiplied);
+    baseImage_.setDevicePixelRatio(ratio);
+    QPainter base(&baseImage_);
+    base.setRenderHint(QPainter::Antialiasing);
+    base.fillRect(paintRect(), QColor::fromRgba(backdrop));
+    paintBkColor(base);
+    paintBkImage(base);
+    ui::Button::paintStatusImage(base);
+    return baseImage_;
+}
+
+void CDeviceKeyButtonUI::paintText(QPainter& painter)
+{
+    const QString caption = text();
+    const QFont captionFont = font();
+    if (wordBreak_ || endEllipsis_ || painter.layoutDirection() != Qt::LeftToRight || !KeyCaption::draws(caption, captionFont)) {
+        ui::Button::paintText(painter);
+        return;
+    }
+    const QMargins padding = textPadding();
+    const QRect area = paintRect().marginsRemoved(
+        QMargins(scaled(padding.left()), scaled(padding.top()), scaled(padding.right()), scaled(padding.bottom())));
+    painter.setFont(captionFont);
+    painter.setPen(ui::toQColor(stateTextColor()));
+    caption_.draw(painter, area, textAlignment(), caption);
 }
 
 void CDeviceKeyButtonUI::paintBorder(QPainter& painter)
@@ -112,45 +176,19 @@ void CDeviceKeyButtonUI::paintBorder(QPainter& painter)
     painter.restore();
 }
 
-// The light image is drawn into a layer of its own, its pixels recoloured with the light colour
-// (keeping their coverage), and the layer laid over the key at the light's alpha.
+// The light image, recoloured with the light colour, laid over the key at the light's alpha.
 void CDeviceKeyButtonUI::paintLight(QPainter& painter)
 {
     if (lightImage_.isEmpty() || lightAlpha_ == 0) return;
     const QRect area = paintRect();
     if (area.isEmpty()) return;
     const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
-    const QImage& untinted = lightLayer(area.size(), ratio);
-    if (untinted.isNull()) return;
-    QImage tinted = untinted.copy();
-    {
-        QPainter tint(&tinted);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(QRect(QPoint(0, 0), area.size()), ui::toQColor(0xFF000000u | lightColour_));
-    }
+    const QImage& tinted = light_.tinted(lightImage_, area.size(), ratio, scale(), lightColour_);
+    if (tinted.isNull()) return;
     painter.save();
     painter.setOpacity(painter.opacity() * lightAlpha_ / 255.0);
     painter.drawImage(area.topLeft(), tinted);
     painter.restore();
-}
-
-const QImage& CDeviceKeyButtonUI::lightLayer(QSize size, qreal ratio)
-{
-    const QSize pixels = (QSizeF(size) * ratio).toSize();
-    if (lightLayerImage_ == lightImage_ && lightLayer_.size() == pixels && lightLayer_.devicePixelRatio() == ratio) {
-        return lightLayer_;
-    }
-    lightLayerImage_ = lightImage_;
-    lightLayer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    lightLayer_.setDevicePixelRatio(ratio);
-    lightLayer_.fill(Qt::transparent);
-    QPainter layerPainter(&lightLayer_);
-    layerPainter.setRenderHint(QPainter::Antialiasing);
-    if (!ui::drawImageString(layerPainter, QRect(QPoint(0, 0), size), lightImage_, scale())) {
-        layerPainter.end();
-        lightLayer_ = QImage();
-    }
-    return lightLayer_;
 }
 
 }  // namespace norvane

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "controls/key_caption.h"
+#include "controls/key_light_layer.h"
+#include "controls/uniform_backdrop.h"
 #include "ui/button.h"
 
 #include <QImage>
 
 #include <cstdint>
+#include <optional>
 
 namespace norvane {
 
@@ -12,8 +16,12 @@ namespace norvane {
 // the LED the key stands for ("lightimage" tinted with the light colour at the light's alpha), the
 // first-layer mark ("keyunsetimage") and the second-layer mark ("keysetimage"). Keys caught by a
 // rubber-band selection of the select panel carry a selection mark, drawn as a dashed outline.
+// Where its container paints one plain colour under it, the key paints that colour itself and is
+// opaque, so that a change of its light repaints the key alone.
 class CDeviceKeyButtonUI : public ui::Button {
 public:
+    CDeviceKeyButtonUI();
+
     static constexpr uint32_t kInitialLightColour = 0x0000FF;  // 0x00RRGGBB
     static constexpr uint8_t kInitialLightAlpha = 200;
 
@@ -44,19 +52,44 @@ public:
 
 protected:
     void handleEvent(ui::ControlEvent& event) override;
+    void paint(QPainter& painter) override;
     void paintStatusImage(QPainter& painter) override;
+    void paintText(QPainter& painter) override;
     void paintBorder(QPainter& painter) override;
 
 private:
+    // What the key shows under its light over a plain backdrop: the backdrop colour and the
+    // button's background, images and state look, kept while none of them changes.
+    struct BaseLook {
+        QSize pixels;
+        qreal ratio = 1;
+        double scale = 1;
+        QRgb backdrop = 0;
+        bool enabled = true;
+        bool hot = false;
+        bool pushed = false;
+        bool focused = false;
+        uint32_t bkColor = 0;
+        QString bkImage;
+        QString foreImage;
+        friend bool operator==(const BaseLook&, const BaseLook&) = default;
+    };
+    const QImage& baseImage(QRgb backdrop, qreal ratio);
+    // The light and the marks over the button's own look.
+    void paintLayers(QPainter& painter);
     void paintLight(QPainter& painter);
-    // The light image drawn at the key's size, before tinting; redrawn when size or image change.
-    const QImage& lightLayer(QSize size, qreal ratio);
 
+    UniformBackdrop backdrop_;
+    KeyLightLayer light_;
+    KeyCaption caption_;
+    // Captions that wrap or end in an ellipsis are drawn by the button itself.
+    bool wordBreak_ = false;
+    bool endEllipsis_ = false;
+    QImage baseImage_;
+    std::optional<BaseLook> baseLook_;
     QString lightImage_;
     QString keySetImage_;
     QString keyUnsetImage_;
-    QImage lightLayer_;
-    QString lightLayerImage_;
     uint32_t lightColour_ = kInitialLightColour;
     uint8_t lightAlpha_ = kInitialLightAlpha;
     bool lightOn_ = false;

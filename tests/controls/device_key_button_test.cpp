@@ -2,8 +2,25 @@
 
 #include "controls/device_key_button_ui.h"
 
+#include <QEvent>
+#include <QPainter>
+
 namespace norvane::test {
 namespace {
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 class DeviceKeyButtonTest : public ControlTest {
 protected:
@@ -94,6 +111,67 @@ TEST_F(DeviceKeyButtonTest, SelectionMarkOutlinesTheKey)
     EXPECT_NE(pixelAt(*key, QPoint(0, 20)), QColor(Qt::black));
     key->setSelectionMark(0);
     EXPECT_EQ(pixelAt(*key, QPoint(0, 20)), QColor(Qt::black));
+}
+
+// Where the container paints one plain colour under a key, a change of the key's light repaints
+// the key alone (the key paints that colour itself, in its rounded corners too); anywhere else
+// what lies under the key is repainted with it. A light that did not change repaints nothing.
+TEST_F(DeviceKeyButtonTest, ALightChangeRepaintsWhatLiesUnderTheKeyOnlyWhereThatIsNotOnePlainColour)
+{
+    QImage split(8, 8, QImage::Format_ARGB32);
+    split.fill(Qt::black);
+    QPainter(&split).fillRect(0, 0, 4, 8, Qt::darkGreen);
+    ASSERT_TRUE(split.save(skin.filePath(QStringLiteral("split.png")), "PNG"));
+    struct Case {
+        const char* what;
+        QString hostImage;
+        int hostRound;
+        bool siblingBelow;
+        QRect position;
+        bool hostRepainted;
+    };
+    const Case cases[] = {
+        {"plain container", QString(), 0, false, QRect(100, 100, 40, 40), false},
+        {"in the container's rounded corner", QString(), 120, false, QRect(0, 0, 40, 40), true},
+        {"over a picture of the container", QStringLiteral("split.png"), 0, false, QRect(180, 100, 40, 40), true},
+        {"over another control", QString(), 0, true, QRect(100, 100, 40, 40), true},
+    };
+    ui::Container& host = window.host();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(host.setAttribute(QStringLiteral("bkimage"), c.hostImage));
+        ASSERT_TRUE(host.setAttribute(QStringLiteral("borderround"), QString::number(c.hostRound)));
+        ui::Control* sibling = nullptr;
+        if (c.siblingBelow) {
+            auto below = std::make_unique<ui::Control>();
+            below->setBkColor(0xFF808080u);
+            sibling = window.place(std::move(below), c.position.adjusted(-5, -5, 5, 5));
+        }
+        auto made = std::make_unique<CDeviceKeyButtonUI>();
+        made->setBkColor(0xFF202020u);
+        ASSERT_TRUE(made->setAttribute(QStringLiteral("borderround"), QStringLiteral("20")));
+        ASSERT_TRUE(made->setAttribute(QStringLiteral("lightimage"), solidImage(QStringLiteral("light.png"), Qt::white)));
+        CDeviceKeyButtonUI* probe = window.place(std::move(made), c.position);
+        pump(30);
+        if (!c.hostRepainted) {
+            EXPECT_EQ(pixelAt(*probe, QPoint(0, 0)), QColor(Qt::black));
+        }
+
+        PaintCounter hostPaints(host.widget());
+        PaintCounter probePaints(probe->widget());
+        probe->setLightLayer(0x00FF00, 255, true);
+        pump(30);
+        EXPECT_GE(probePaints.count, 1);
+        EXPECT_EQ(hostPaints.count > 0, c.hostRepainted);
+
+        const int paintsBefore = probePaints.count;
+        probe->setLightLayer(0x00FF00, 255, true);
+        pump(30);
+        EXPECT_EQ(probePaints.count, paintsBefore);
+
+        host.remove(probe);
+        if (sibling != nullptr) host.remove(sibling);
+    }
 }
 
 TEST_F(DeviceKeyButtonTest, DoubleClickNotifiesDbclickAndTheReleaseClicks)

@@ -7,6 +7,7 @@
 #include "editors/macro_page/macro_control_ui.h"
 #include "models/movantis_keyboard_device.h"
 #include "platform/registered_messages.h"
+#include "profiles/page/device_profile_ui.h"
 #include "shell/device_pages/device_page_ui.h"
 #include "shell/macro_profile_writer.h"
 #include "shell/main_wnd.h"
@@ -227,10 +228,11 @@ bool MacroEditorBridge::removeMacroAssignments(std::size_t index)
 {
     CMovantisKeyboardDevice* keyboard = activeKeyboard();
     CDevicePageUI* page = window_.deviceList().pageOf(keyboard);
-    if (keyboard == nullptr || page == nullptr) return false;
+    const CDeviceProfileUI* profileControl = page != nullptr ? page->profileControl() : nullptr;
+    if (keyboard == nullptr || profileControl == nullptr) return false;
     // Every profile file, the current one included, so that none is left naming the wrong macro
     // whether or not the user saves the profile later.
-    const ProfileList& profiles = page->profileList();
+    const ProfileList& profiles = profileControl->list();
     for (int profile = 0; profile < profiles.profileCount(); ++profile) {
         renumberMacroAssignmentsInFile(profiles.profileFilePath(profile), index);
     }

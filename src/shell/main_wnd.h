@@ -4,6 +4,7 @@
 #include "editors/input_hooks/device_hook.h"
 #include "platform/message_endpoint.h"
 #include "platform/window_message.h"
+#include "shell/application_profile_link.h"
 #include "shell/ctl_requests.h"
 #include "shell/device_access.h"
 #include "shell/device_list.h"
@@ -92,6 +93,9 @@ public:
     // profile exactly while it is clean.
     void setEditState(bool lockSelector, bool clean);
     bool editStateClean() const { return editClean_; }
+    // Whether a key edit or a macro recording is open: set from the first setEditState that is not
+    // clean until one that is (the edit-state byte itself starts out not clean).
+    bool editOpen() const { return editOpen_; }
 
     int displayDpi() const { return displayDpi_; }
     int controlLightEnabled() const { return controlLightEnabled_; }
@@ -107,6 +111,7 @@ public:
     KeyEditingCommands& keyEditing() { return keyEditing_; }
     const DeviceFolders& folders() const { return devices_.folders; }
     LightingWindowLink& lighting() { return lighting_; }
+    ApplicationProfileLink& applicationLinks() { return applicationLinks_; }
 
 protected:
     void initWindow() override;
@@ -177,6 +182,8 @@ private:
     // Routes the macro editors' commands and the hook messages of their recordings.
     MacroEditorBridge macroEditors_{*this, deviceHook_};
     bool editClean_ = false;
+    bool editOpen_ = false;
+    ApplicationProfileLink applicationLinks_{*this};
     ProfileCommands profileCommands_{*this};
     SettingsCommands settingsCommands_{*this};
     CtlRequests ctlRequests_{*this, static_cast<bool>(devices_.simulatedPlug)};

@@ -54,8 +54,10 @@ void ProfileCommands::addRoutes(NotificationRouter& router)
     clicks.addName(QStringLiteral("key_butt_prosave"), run([this] { saveProfile(); }));
     clicks.addName(QStringLiteral("profile_fun_spread_btn"), run([this] { toggleFunctions(); }), true);
 
-    router.combos.addName(QStringLiteral("device_profile_combo"),
-                          run([this] { window_.setTimer(kProfileSwitchTimer, kProfileSwitchDelayMs); }));
+    router.combos.addName(QStringLiteral("device_profile_combo"), run([this] {
+        window_.applicationLinks().rememberHandChoice();
+        window_.setTimer(kProfileSwitchTimer, kProfileSwitchDelayMs);
+    }));
 
     for (size_t index = 0; index < kPageTabs.size(); ++index) {
         const int pageType = static_cast<int>(index) + 1;
@@ -87,7 +89,9 @@ void ProfileCommands::deleteProfile()
     const Target active = target();
     if (active.profiles == nullptr || !prompts_.confirm(QStringLiteral("message_text_29"))) return;
     // The device must leave the removed profile: its next save would write the file again.
-    if (active.profiles->deleteProfile()) loadSelectedProfile(active);
+    if (!active.profiles->deleteProfile()) return;
+    window_.applicationLinks().rememberHandChoice();
+    loadSelectedProfile(active);
 }
 
 void ProfileCommands::copyProfile()

@@ -66,9 +66,9 @@ TEST_F(MacroEditorTest, DeletingAMacroThatKeysUseRenumbersEveryProfileAndWritesT
 
     // The current profile plays the second and third macro on A and S; a second profile plays
     // them on Q and W.
-    ProfileList& profiles = page()->profileList();
+    CDeviceProfileUI& profiles = *page()->profileControl();
     ASSERT_TRUE(profiles.addProfile());
-    const std::string current = profiles.currentProfilePath();
+    const std::string current = profiles.list().currentProfilePath();
     const std::string other = profiles.profileFilePath(1);
     ASSERT_NE(current, other);
     setKeys(other, {{kKeyQ, macroKey(1)}, {kKeyW, macroKey(2)}});

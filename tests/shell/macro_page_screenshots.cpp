@@ -9,6 +9,7 @@
 #include "editors/macro_store.h"
 #include "models/movantis_keyboard_device.h"
 #include "platform/registered_messages.h"
+#include "profiles/page/device_profile_ui.h"
 #include "shell/device_pages/device_page_ui.h"
 #include "shell/file_error.h"
 #include "shell/language_settings.h"
@@ -126,7 +127,7 @@ bool shootMacroPage(int dpi, const std::string& programFolder, const QString& fo
     closeNotices.start(10);
 
     CDevicePageUI* page = window.deviceList().pageOf(keyboard());
-    page->selectTab(3);
+    page->profileControl()->selectTab(3);
     page->selectFunctionTab(1);
     CMacroControlUI* editor = window.macroEditors().activeEditor();
     {

@@ -5,6 +5,7 @@
 #include "device/macro_image.h"
 #include "editors/macro_page/macro_control_ui.h"
 #include "editors/macro_store.h"
+#include "profiles/page/device_profile_ui.h"
 #include "shell/device_pages/device_page_ui.h"
 #include "ui/button.h"
 #include "ui/list.h"
@@ -29,7 +30,7 @@ protected:
         ASSERT_TRUE(processEventsUntil([&] {
             return connectedItems() == 1 && synchronisedOver(*keyboardDevice(), requestsOver(keyboard(), sim::Link::Wired));
         }, 5000));
-        page()->selectTab(3);
+        page()->profileControl()->selectTab(3);
         page()->selectFunctionTab(1);
         ASSERT_NE(editor(), nullptr);
     }

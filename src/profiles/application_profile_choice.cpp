@@ -21,6 +21,16 @@ int linkedProfileIndex(const std::vector<ProfileListEntry>& entries, const Activ
     return -1;
 }
 
+void HandChosenProfile::observeLoaded(const std::string& loadedId)
+{
+    if (loadedId == seenLoadedId_) return;
+    // The first look finds a profile loaded before the follower knew the list: the hand's choice
+    // unless the user has just made another one, which is loaded shortly.
+    const bool firstLook = seenLoadedId_.empty();
+    seenLoadedId_ = loadedId;
+    if (loadedId != broughtId_ && (!firstLook || handChosenId_.empty())) handChosenId_ = loadedId;
+}
+
 ProfileFollowStep followActiveApplication(const ActiveApplication& active, const ProfileFollowState& state)
 {
     using Action = ProfileFollowStep::Action;

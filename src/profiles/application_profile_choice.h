@@ -38,6 +38,27 @@ struct ProfileFollowState {
     bool editOpen;            // a key edit or a macro recording is open
 };
 
+// Which profile is the one chosen by hand, the one that comes back: every profile the list loads
+// without the follower having brought it, whether the user chose it in the window, with norvane-ctl
+// or with the keyboard's profile key.
+class HandChosenProfile {
+public:
+    // The list's loaded profile as the follower finds it now (when it looks at the active
+    // application).
+    void observeLoaded(const std::string& loadedId);
+    // The user chose the profile in the window; it is loaded shortly.
+    void chosenByHand(const std::string& id) { handChosenId_ = id; }
+    // The follower shows the profile to be loaded.
+    void followerBrings(const std::string& id) { broughtId_ = id; }
+    // "" until a profile was seen loaded.
+    const std::string& id() const { return handChosenId_; }
+
+private:
+    std::string handChosenId_;
+    std::string seenLoadedId_;
+    std::string broughtId_;
+};
+
 // The profile linked to the active application, or the one chosen by hand when no linked
 // application is in front. Nothing changes while an edit or a recording is open, while a window
 // of this program is in front (the user is looking at the profile shown), when the profile is

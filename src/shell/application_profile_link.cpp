@@ -91,8 +91,16 @@ void ApplicationProfileLink::rememberHandChoice()
     const int index = profiles->currentIndex();
     const std::vector<ProfileListEntry>& entries = profiles->list().entries();
     if (index < 0 || static_cast<size_t>(index) >= entries.size()) return;
-    handFolder_ = profiles->list().dataFolder();
-    handChosenId_ = entries[static_cast<size_t>(index)].id;
+    startWithDevice(profiles->list().dataFolder());
+    handChosen_.chosenByHand(entries[static_cast<size_t>(index)].id);
+}
+
+void ApplicationProfileLink::startWithDevice(const std::string& dataFolder)
+{
+    // Another device is shown: its own selection is the hand's choice.
+    if (handFolder_ == dataFolder) return;
+    handFolder_ = dataFolder;
+    handChosen_ = HandChosenProfile();
 }
 
 void ApplicationProfileLink::reconsider()
@@ -112,13 +120,10 @@ void ApplicationProfileLink::follow()
     CDeviceProfileUI* profiles = activeProfiles();
     if (profiles == nullptr || window_.activeDevice() == nullptr) return;
     const ProfileList& list = profiles->list();
-    // Another device (or none before) was chosen by hand: its own selection is the hand's choice.
-    if (handFolder_ != list.dataFolder()) {
-        handFolder_ = list.dataFolder();
-        handChosenId_ = list.currentProfileId();
-    }
+    startWithDevice(list.dataFolder());
+    handChosen_.observeLoaded(list.currentProfileId());
     const ProfileFollowStep step = followActiveApplication(
-        active_, ProfileFollowState{list.entries(), list.currentIndex(), profiles->currentIndex(), handChosenId_, window_.editOpen()});
+        active_, ProfileFollowState{list.entries(), list.currentIndex(), profiles->currentIndex(), handChosen_.id(), window_.editOpen()});
     switch (step.action) {
     case ProfileFollowStep::Action::Stay:
         return;
@@ -128,6 +133,7 @@ void ApplicationProfileLink::follow()
         return;
     case ProfileFollowStep::Action::Switch:
         debugLogf("application links: profile %d for \"%s\"", step.index, active_.name().c_str());
+        handChosen_.followerBrings(list.entries()[static_cast<size_t>(step.index)].id);
         profiles->showProfile(step.index);
         window_.setTimer(ProfileCommands::kProfileSwitchTimer, ProfileCommands::kProfileSwitchDelayMs);
         return;

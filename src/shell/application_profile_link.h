@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/active_application.h"
+#include "profiles/application_profile_choice.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,8 +28,9 @@ struct MenuItemInfo;
 // "Unlink"; the link is kept in the device's profile list. While the program runs (hidden in the
 // tray too), the active window is followed: when a window of a linked application becomes active,
 // the selected device switches to its profile through the same debounced profile switch as the
-// drop-down; when a window of no linked application does, the profile last chosen by hand comes
-// back. Nothing switches while an edit or a recording is open; it is looked at again once it ends.
+// drop-down; when a window of no linked application does, the profile last chosen by hand (or with
+// norvane-ctl, or with the keyboard's profile key) comes back. Nothing switches while an edit or a
+// recording is open; the application in front is looked at again once it ends.
 class ApplicationProfileLink {
 public:
     static constexpr const char* kMenu = "XML/Menus/profile_link_menu.xml";
@@ -51,8 +53,8 @@ public:
     void stop();
     bool following() const { return watch_ != nullptr; }
 
-    // The user chose the profile the drop-down shows (or the list moved to another after a
-    // deletion): it is the one that comes back when no linked application is in front.
+    // The user chose the profile the drop-down shows: it is the one that comes back when no
+    // linked application is in front.
     void rememberHandChoice();
     // An edit or a recording ended: the application in front is followed again.
     void reconsider();
@@ -66,6 +68,7 @@ public:
 
 private:
     CDeviceProfileUI* activeProfiles() const;
+    void startWithDevice(const std::string& dataFolder);
     void follow();
     void openMenu();
     void askForName();
@@ -76,9 +79,9 @@ private:
     QObject mailbox_;
     std::unique_ptr<ActiveWindowWatch> watch_;
     ActiveApplication active_;
-    // The profile chosen by hand, by its id, and the data folder of the device it belongs to.
+    // The profile chosen by hand, and the data folder of the device it belongs to.
     std::string handFolder_;
-    std::string handChosenId_;
+    HandChosenProfile handChosen_;
     ui::PopupMenu* menu_ = nullptr;
     // Set while the menu is open; the menu deletes itself once closed.
     QPointer<QMenu> menuShown_;

@@ -89,9 +89,7 @@ void ProfileCommands::deleteProfile()
     const Target active = target();
     if (active.profiles == nullptr || !prompts_.confirm(QStringLiteral("message_text_29"))) return;
     // The device must leave the removed profile: its next save would write the file again.
-    if (!active.profiles->deleteProfile()) return;
-    window_.applicationLinks().rememberHandChoice();
-    loadSelectedProfile(active);
+    if (active.profiles->deleteProfile()) loadSelectedProfile(active);
 }
 
 void ProfileCommands::copyProfile()

@@ -62,5 +62,32 @@ TEST(ApplicationProfileChoiceTest, ABlankLinkMatchesNothing)
     EXPECT_EQ(linkedProfileIndex(kEntries, program("", {""})), -1);
 }
 
+// The follower brings B and C; everything else that gets loaded was chosen by someone.
+TEST(ApplicationProfileChoiceTest, TheHandChosenProfileIsEveryOneTheFollowerDidNotBring)
+{
+    HandChosenProfile hand;
+    hand.observeLoaded("A");
+    EXPECT_EQ(hand.id(), "A");
+    hand.followerBrings("B");
+    hand.observeLoaded("B");
+    EXPECT_EQ(hand.id(), "A");
+    // norvane-ctl or the keyboard's profile key loads D.
+    hand.observeLoaded("D");
+    EXPECT_EQ(hand.id(), "D");
+    // A switch to C is pending while the loaded profile stays.
+    hand.followerBrings("C");
+    hand.observeLoaded("D");
+    EXPECT_EQ(hand.id(), "D");
+    hand.chosenByHand("E");
+    hand.observeLoaded("D");
+    EXPECT_EQ(hand.id(), "E");
+
+    // A choice made before the first look survives the profile still loaded.
+    HandChosenProfile early;
+    early.chosenByHand("E");
+    early.observeLoaded("A");
+    EXPECT_EQ(early.id(), "E");
+}
+
 }  // namespace
 }  // namespace norvane

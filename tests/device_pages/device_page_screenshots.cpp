@@ -4,6 +4,8 @@
 // the key editor open on a key assigned to Shift + A; with the profile functions open over a few
 // profiles; and the keyboard settings page. It reads the skins of the source tree and the fonts
 // staged beside the program. scripts/screenshots.sh runs it.
+#include "page_screenshot_support.h"
+
 #include "controls/device_key_button_ui.h"
 #include "controls/device_option_ui.h"
 #include "controls/mp_device_power_ui.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the main window, the skin window, a message box and the About window, of the keyboard page (its key
 # picture, the key editor open on a key, the profile functions and the settings page), of the macro
-# page (a recorded macro, and its action menu open) at 96 and 144 dpi, and of the settings window
+# page (a recorded macro, and its action menu open), of the profile area's application link (its
+# menu of applications and the question for a typed name) at 96 and 144 dpi, and of the settings window
 # against a local update service (an update offered, a download half way, then done; also in
 # Chinese), drawn offscreen from the shipped skins, into
 # screenshots/ (or the folder given). Builds into build/.
@@ -21,5 +22,8 @@ cat >"$runtime/screen.json" <<'JSON'
 JSON
 XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM="offscreen:configfile=$runtime/screen.json" \
   "$root/build/bin/shell_screenshots" "$output"
+# The profile area's application link needs other programs' windows: a private Xvfb server.
+XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM="offscreen:configfile=$runtime/screen.json" \
+  "$root/build/bin/application_link_screenshots" "$output"
 XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen "$root/build/bin/online_screenshots" "$output"
 XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen "$root/build/bin/device_page_screenshots" "$output"

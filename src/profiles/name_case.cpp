@@ -80,9 +80,20 @@ bool namesEqualIgnoringCase(std::string_view first, std::string_view second)
     return i == first.size() && j == second.size();
 }
 
+namespace {
+constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
+}
+
 bool isBlankName(std::string_view name)
 {
-    return name.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
+    return name.find_first_not_of(kWhiteSpace) == std::string_view::npos;
+}
+
+std::string trimmedName(std::string_view name)
+{
+    const std::size_t first = name.find_first_not_of(kWhiteSpace);
+    if (first == std::string_view::npos) return {};
+    return std::string(name.substr(first, name.find_last_not_of(kWhiteSpace) - first + 1));
 }
 
 }  // namespace norvane

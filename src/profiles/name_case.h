@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace norvane {
@@ -12,5 +13,8 @@ bool namesEqualIgnoringCase(std::string_view first, std::string_view second);
 
 // True for a name that is empty or holds only white space.
 bool isBlankName(std::string_view name);
+
+// The name without the white space around it.
+std::string trimmedName(std::string_view name);
 
 }  // namespace norvane

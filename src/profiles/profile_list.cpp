@@ -227,6 +227,34 @@ bool ProfileList::resetProfile()
     return true;
 }
 
+bool ProfileList::writeEntries(std::vector<ProfileListEntry> entries)
+{
+    std::swap(entries_, entries);
+    if (writeList()) return true;
+    std::swap(entries_, entries);
+    return false;
+}
+
+bool ProfileList::linkApplication(int index, const std::string& application)
+{
+    const std::string name = trimmedName(application);
+    if (index < 0 || static_cast<size_t>(index) >= entries_.size() || name.empty()) return false;
+    std::vector<ProfileListEntry> entries = entries_;
+    for (ProfileListEntry& entry : entries) {
+        if (namesEqualIgnoringCase(entry.linkedApplication, name)) entry.linkedApplication.clear();
+    }
+    entries[static_cast<size_t>(index)].linkedApplication = name;
+    return writeEntries(std::move(entries));
+}
+
+bool ProfileList::unlinkApplication(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return false;
+    std::vector<ProfileListEntry> entries = entries_;
+    entries[static_cast<size_t>(index)].linkedApplication.clear();
+    return writeEntries(std::move(entries));
+}
+
 ProfileRenameResult ProfileList::renameProfile(const std::string& name)
 {
     if (isBlankName(name)) return ProfileRenameResult::BlankName;

@@ -14,6 +14,9 @@ namespace norvane {
 struct ProfileListEntry {
     std::string name;  // "profilename", unique in the list without regard to case
     std::string id;    // "profileUUID", the local time of creation; never changes
+    // "profilelinkmame" while "profileislink" is 1: the application whose windows bring this
+    // profile to the keyboard when they become active; "" when the profile is linked to none.
+    std::string linkedApplication = {};
 
     friend bool operator==(const ProfileListEntry&, const ProfileListEntry&) = default;
 };
@@ -100,6 +103,15 @@ public:
     // the blank test trims it. NameTaken as well before initList.
     ProfileRenameResult renameProfile(const std::string& name);
 
+    // Links the profile at index to the application, given by the name of its program (trimmed);
+    // a link of another profile to the same application (compared without regard to case) moves
+    // here, so that an application brings one profile. False, with nothing changed, for an index
+    // outside the list, a blank name, or when the list file cannot be written.
+    bool linkApplication(int index, const std::string& application);
+    // Removes the link of the profile at index; false, with nothing changed, for an index outside
+    // the list or when the list file cannot be written.
+    bool unlinkApplication(int index);
+
     // The number of profiles, and the file of the profile at index ("" outside the list).
     int profileCount() const { return static_cast<int>(entries_.size()); }
     std::string profileFilePath(int index) const;
@@ -109,6 +121,8 @@ private:
     std::string freshProfileId() const;
     bool writeList() const;
     bool appendProfile(const std::string& name, Json::Value document);
+    // Writes the list with the entries changed; they stay unchanged in memory when it fails.
+    bool writeEntries(std::vector<ProfileListEntry> entries);
 
     DeviceKind deviceKind_ = DeviceKind::Keyboard;
     std::string dataFolder_;

@@ -2,6 +2,7 @@
 
 #include "platform/json_scalar_access.h"
 #include "platform/record_id.h"
+#include "profiles/name_case.h"
 #include "profiles/profile_list_names.h"
 
 #include <algorithm>
@@ -31,7 +32,10 @@ StoredProfileList readProfileListTree(const Json::Value& tree)
     for (Json::ArrayIndex i = 0; i < list.size() && result.entries.size() < ProfileList::kMaxListedProfiles; ++i) {
         std::string id = readText(member(list[i], "profileUUID"));
         if (!isUsableRecordId(id) || !ids.insert(id).second) continue;
-        result.entries.push_back({readText(member(list[i], "profilename")), std::move(id)});
+        // Earlier versions write 0 and "" and never read either; a link needs both.
+        std::string linked = readFlag(member(list[i], "profileislink")) == 1 ? trimmedName(readText(member(list[i], "profilelinkmame")))
+                                                                             : std::string();
+        result.entries.push_back({readText(member(list[i], "profilename")), std::move(id), std::move(linked)});
         if (static_cast<double>(i) <= storedSelection) ++keptUpToSelection;
     }
     // Unnamed entries are named once every stored name is known, so that none takes a stored one.
@@ -48,8 +52,8 @@ Json::Value profileListTree(const std::vector<ProfileListEntry>& entries, int se
         Json::Value& item = list.append(Json::Value(Json::objectValue));
         item["profilename"] = entry.name;
         item["profileUUID"] = entry.id;
-        item["profileislink"] = 0;
-        item["profilelinkmame"] = "";
+        item["profileislink"] = entry.linkedApplication.empty() ? 0 : 1;
+        item["profilelinkmame"] = entry.linkedApplication;
     }
     tree["profileselect"] = selected;
     return tree;

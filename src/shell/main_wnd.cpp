@@ -115,6 +115,7 @@ void CMainWnd::addRoutes()
     router_.options.addName(QStringLiteral("device_select"),
                             [this](const ui::Notification& notification, int) { onDeviceSelected(notification); });
     profileCommands_.addRoutes(router_);
+    applicationLinks_.addRoutes(router_);
     settingsCommands_.addRoutes(router_);
     keyEditing_.addRoutes(router_);
     lighting_.addRoutes(router_);
@@ -176,6 +177,7 @@ void CMainWnd::prepareWindow()
     applyLanguage(languages_.savedLanguageIndex());
     const SupportedInterfaceTable& table = supportedInterfaceTable();
     slots_.assign(table.begin(), table.end());
+    applicationLinks_.start();
     screenSize_ = monitorGeometry().size();
     // The end of the scan's first pass shows the window (MSG_INSTANCE), with or without a device.
     hide();
@@ -298,6 +300,7 @@ void CMainWnd::onDestroy()
     // A thread waiting for this window in a send must be free to see its stop event.
     abandonPendingSends();
     endpoint_.reset();
+    applicationLinks_.stop();
     workers_.stopAll();
     audio_.endCapture();
     openRgb_.stop();
@@ -472,6 +475,7 @@ void CMainWnd::showTrayMenu()
 
 void CMainWnd::onMenuCommand(const ui::MenuItemInfo& item)
 {
+    if (applicationLinks_.handleMenuCommand(item)) return;
     if (item.name == u"exit") {
         exitProgram();
     } else if (item.name == u"about_menu") {
@@ -509,6 +513,8 @@ void CMainWnd::setEditState(bool lockSelector, bool clean)
         if (CDeviceProfileUI* profiles = page != nullptr ? page->profileControl() : nullptr) profiles->setEnabled(clean);
     }
     editClean_ = clean;
+    editOpen_ = !clean;
+    if (clean) applicationLinks_.reconsider();
 }
 
 void CMainWnd::onDeviceSelected(const ui::Notification& notification)

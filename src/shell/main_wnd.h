@@ -4,6 +4,7 @@
 #include "editors/input_hooks/device_hook.h"
 #include "platform/message_endpoint.h"
 #include "platform/window_message.h"
+#include "shell/application_profile_link.h"
 #include "shell/audio_capture_link.h"
 #include "shell/ctl_requests.h"
 #include "shell/device_access.h"
@@ -97,6 +98,9 @@ public:
     // profile exactly while it is clean.
     void setEditState(bool lockSelector, bool clean);
     bool editStateClean() const { return editClean_; }
+    // Whether a key edit or a macro recording is open: set from the first setEditState that is not
+    // clean until one that is (the edit-state byte itself starts out not clean).
+    bool editOpen() const { return editOpen_; }
 
     int displayDpi() const { return displayDpi_; }
     int controlLightEnabled() const { return controlLightEnabled_; }
@@ -115,6 +119,7 @@ public:
     LightingWindowLink& lighting() { return lighting_; }
     AudioCaptureLink& audio() { return audio_; }
     OpenRgbLink& openRgb() { return openRgb_; }
+    ApplicationProfileLink& applicationLinks() { return applicationLinks_; }
 
 protected:
     void initWindow() override;
@@ -188,6 +193,8 @@ private:
     // Routes the macro editors' commands and the hook messages of their recordings.
     MacroEditorBridge macroEditors_{*this, deviceHook_};
     bool editClean_ = false;
+    bool editOpen_ = false;
+    ApplicationProfileLink applicationLinks_{*this};
     ProfileCommands profileCommands_{*this};
     SettingsCommands settingsCommands_{*this};
     CtlRequests ctlRequests_{*this, static_cast<bool>(devices_.simulatedPlug)};

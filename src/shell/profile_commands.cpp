@@ -53,8 +53,10 @@ void ProfileCommands::addRoutes(NotificationRouter& router)
     clicks.addName(QStringLiteral("key_butt_prosave"), run([this] { saveProfile(); }));
     clicks.addName(QStringLiteral("profile_fun_spread_btn"), run([this] { toggleFunctions(); }), true);
 
-    router.combos.addName(QStringLiteral("device_profile_combo"),
-                          run([this] { window_.setTimer(kProfileSwitchTimer, kProfileSwitchDelayMs); }));
+    router.combos.addName(QStringLiteral("device_profile_combo"), run([this] {
+        window_.applicationLinks().rememberHandChoice();
+        window_.setTimer(kProfileSwitchTimer, kProfileSwitchDelayMs);
+    }));
 
     for (size_t index = 0; index < kPageTabs.size(); ++index) {
         const int pageType = static_cast<int>(index) + 1;

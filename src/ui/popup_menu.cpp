@@ -90,6 +90,12 @@ QString menuStyleSheet(const SkinElement& root, double scale)
 
 PopupMenu* PopupMenu::show(Window* owner, const QString& skin, QPoint globalPosition, int alignment, SkinResult* result)
 {
+    return show(owner, skin, globalPosition, alignment, result, QString(), {});
+}
+
+PopupMenu* PopupMenu::show(Window* owner, const QString& skin, QPoint globalPosition, int alignment, SkinResult* result,
+                           const QString& placeholder, const std::vector<MenuEntry>& entries)
+{
     auto* popup = new PopupMenu;
     popup->owner_ = owner;
     popup->ownerId_ = owner != nullptr ? owner->id() : 0;
@@ -100,6 +106,7 @@ PopupMenu* PopupMenu::show(Window* owner, const QString& skin, QPoint globalPosi
         delete popup;
         return nullptr;
     }
+    popup->replaceEntry(placeholder, entries);
     const QSize size = popup->menu_->sizeHint();
     QPoint topLeft = globalPosition;
     if (alignment & kMenuAlignRight) topLeft.rx() -= size.width();
@@ -135,22 +142,54 @@ SkinResult PopupMenu::build(const QString& skin)
     menu_->setFont(font);
     menu_->setStyleSheet(menuStyleSheet(root, scale));
 
-    result = addEntries(*menu_, root, file, [this](QAction* action) {
-        QObject::connect(action, &QAction::triggered, menu_, [this, action] {
-            report(MenuItemInfo{action->property(kNameProperty).toString(), action->property(kUserDataProperty).toString(),
-                                action->text(), action->isChecked()});
-        });
-    });
+    result = addEntries(*menu_, root, file, [this](QAction* action) { reportWhenTriggered(action); });
     if (!result.ok()) return result;
     // The menu goes away once it closes, after the chosen entry has been reported.
     QObject::connect(menu_, &QMenu::aboutToHide, menu_, [this] { scheduleDeletion(); });
     return result;
 }
 
+void PopupMenu::reportWhenTriggered(QAction* action)
+{
+    QObject::connect(action, &QAction::triggered, menu_, [this, action] {
+        report(MenuItemInfo{action->property(kNameProperty).toString(), action->property(kUserDataProperty).toString(),
+                            action->text(), action->isChecked()});
+    });
+}
+
+void PopupMenu::replaceEntry(const QString& placeholder, const std::vector<MenuEntry>& entries)
+{
+    if (placeholder.isEmpty() || entries.empty()) return;
+    const auto actions = menu_->findChildren<QAction*>();
+    for (QAction* target : actions) {
+        auto* menu = qobject_cast<QMenu*>(target->parent());
+        if (menu == nullptr || target->property(kNameProperty).toString() != placeholder) continue;
+        for (const MenuEntry& entry : entries) {
+            auto* action = new QAction(entry.icon, entry.text, menu);
+            action->setProperty(kNameProperty, entry.name);
+            action->setProperty(kUserDataProperty, entry.userData);
+            menu->insertAction(target, action);
+            reportWhenTriggered(action);
+        }
+        menu->removeAction(target);
+        delete target;
+        return;
+    }
+}
+
 void PopupMenu::report(const MenuItemInfo& item)
 {
     if (ownerId_ == 0) return;
     Window::sendTo(ownerId_, kMenuClickMessage, reinterpret_cast<intptr_t>(&item), 0);
+}
+
+void PopupMenu::setEntryEnabled(const QString& name, bool enabled)
+{
+    if (menu_ == nullptr) return;
+    const auto actions = menu_->findChildren<QAction*>();
+    for (QAction* action : actions) {
+        if (action->property(kNameProperty).toString() == name) action->setEnabled(enabled);
+    }
 }
 
 bool PopupMenu::choose(const QString& name)

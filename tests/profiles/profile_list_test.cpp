@@ -341,6 +341,7 @@ TEST_F(ProfileListTest, ChangesThatTheListFileCannotTakeAreUndone)
     EXPECT_TRUE(std::filesystem::exists(profilePath(kIdB))) << "the file stays while a list may name it";
     EXPECT_FALSE(list.addProfile());
     EXPECT_FALSE(list.copyProfile());
+    EXPECT_FALSE(list.linkApplication(0, "game"));
     EXPECT_EQ(list.entries(), (std::vector<ProfileListEntry>{{"a", kIdA}, {"b", kIdB}}));
     EXPECT_EQ(list.currentIndex(), 1);
     EXPECT_EQ(data.names().size(), 3u) << "no profile file is left without an entry";
@@ -585,6 +586,61 @@ TEST_F(ProfileListTest, StoredSelectionIsClampedIntoTheList)
         EXPECT_EQ(list.currentIndex(), selected) << stored;
         EXPECT_EQ(listFile()["profileselect"].asInt(), selected) << stored;
     }
+}
+
+TEST_F(ProfileListTest, ApplicationLinksAreStoredInTheEntriesAndMoveBetweenProfiles)
+{
+    storeProfiles({{"a", kIdA}, {"b", kIdB}, {"c", kIdC}}, 1);
+    list.initList();
+    const auto stored = [&](int index) {
+        const Json::Value entry = listFile()["profilelist"][index];
+        return std::make_pair(entry["profileislink"], entry["profilelinkmame"]);
+    };
+
+    ASSERT_TRUE(list.linkApplication(1, "  Firefox "));
+    EXPECT_EQ(list.entries()[1].linkedApplication, "Firefox");
+    EXPECT_EQ(stored(1), std::make_pair(Json::Value(1), Json::Value("Firefox")));
+    EXPECT_EQ(stored(0), std::make_pair(Json::Value(0), Json::Value("")));
+
+    // One application brings one profile: its link moves.
+    ASSERT_TRUE(list.linkApplication(2, "firefox"));
+    EXPECT_EQ(list.entries()[1].linkedApplication, "");
+    EXPECT_EQ(list.entries()[2].linkedApplication, "firefox");
+
+    EXPECT_FALSE(list.linkApplication(0, " \t"));
+    EXPECT_FALSE(list.linkApplication(3, "game"));
+    EXPECT_FALSE(list.unlinkApplication(-1));
+
+    // A copy starts without the link, so that the application still brings one profile.
+    ASSERT_TRUE(list.selectProfile(2));
+    ASSERT_TRUE(list.copyProfile());
+    EXPECT_EQ(list.entries().back().linkedApplication, "");
+
+    ProfileList again;
+    again.setPaths(data.file(""), defaults.file("keyboard.Json"));
+    again.initList();
+    EXPECT_EQ(again.entries(), list.entries());
+
+    ASSERT_TRUE(list.unlinkApplication(2));
+    EXPECT_EQ(stored(2), std::make_pair(Json::Value(0), Json::Value("")));
+}
+
+// Earlier versions write 0 and "" and never read the members; a link needs both set.
+TEST_F(ProfileListTest, StoredLinksAreReadOnlyWhereBothMembersSaySo)
+{
+    writeBytes(listPath(), R"({ "profilelist" : [
+        { "profilename" : "a", "profileUUID" : "2020_01_01_10_00_00_001", "profileislink" : 1, "profilelinkmame" : " game " },
+        { "profilename" : "b", "profileUUID" : "2020_01_01_10_00_00_002", "profileislink" : 0, "profilelinkmame" : "game" },
+        { "profilename" : "c", "profileUUID" : "2020_01_01_10_00_00_003", "profileislink" : 1, "profilelinkmame" : "" },
+        { "profilename" : "d", "profileUUID" : "2020_01_01_10_00_00_004", "profileislink" : "1", "profilelinkmame" : "x" },
+        { "profilename" : "e", "profileUUID" : "2020_01_01_10_00_00_005", "profileislink" : 1, "profilelinkmame" : 7 },
+        { "profilename" : "f", "profileUUID" : "2020_01_01_10_00_00_006" }
+      ], "profileselect" : 0 })");
+    list.initList();
+
+    std::vector<std::string> links;
+    for (const ProfileListEntry& entry : list.entries()) links.push_back(entry.linkedApplication);
+    EXPECT_EQ(links, (std::vector<std::string>{"game", "", "", "", "", ""}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // keyboard showing a macro recorded through the hook messages, and the same with the action menu
 // open on a row.
 #include "macro_page_screenshots.h"
+#include "picture_file.h"
 #include "screenshot_language.h"
 
 #include "editors/hook_messages.h"
@@ -36,6 +37,8 @@
 namespace norvane {
 namespace {
 
+using test::savePicture;
+
 void runEventsFor(int ms)
 {
     QElapsedTimer timer;
@@ -52,14 +55,6 @@ bool runEventsUntil(const std::function<bool()>& condition)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
-}
-
-bool savePicture(const QPixmap& picture, const QString& folder, const QString& name)
-{
-    const QString path = folder + u'/' + name + QStringLiteral(".png");
-    const bool saved = !picture.isNull() && picture.save(path, "PNG");
-    std::printf("%s %s (%dx%d)\n", saved ? "saved" : "FAILED", path.toStdString().c_str(), picture.width(), picture.height());
-    return saved;
 }
 
 // What the hooks send while the user presses Ctrl+R, waits, clicks the left button and then

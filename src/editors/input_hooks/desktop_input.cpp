@@ -3,14 +3,13 @@
 #include "editors/input_hooks/focused_window_input.h"
 #include "editors/input_hooks/hook_routing.h"
 #include "platform/debug_log.h"
+#include "platform/desktop_session.h"
 
 #if NORVANE_HAVE_X11
 #include "editors/input_hooks/x11_desktop_input.h"
 #endif
 
-#include <cstdlib>
 #include <memory>
-#include <string_view>
 
 namespace norvane {
 namespace {
@@ -20,22 +19,6 @@ public:
     bool onKey(const InputKeyEvent& event) override { return deliverHookedKey(event); }
     void onButton(const InputButtonEvent& event) override { deliverHookedButton(event); }
 };
-
-#if NORVANE_HAVE_X11
-bool isSet(const char* variable, std::string_view value = {})
-{
-    const char* text = std::getenv(variable);
-    if (text == nullptr || *text == '\0') return false;
-    return value.empty() || value == text;
-}
-
-// A Wayland session shows X11 clients only what reaches its own X windows, so an X connection
-// there would neither see the desktop nor keep keys from this program's Wayland windows.
-bool isWaylandSession()
-{
-    return isSet("WAYLAND_DISPLAY") || isSet("XDG_SESSION_TYPE", "wayland");
-}
-#endif
 
 std::unique_ptr<DesktopInput> openDesktopInput(DesktopInputSink& sink)
 {

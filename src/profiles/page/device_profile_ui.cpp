@@ -17,6 +17,12 @@ namespace {
 const QString kComboName = QStringLiteral("device_profile_combo");
 const QString kNameEditName = QStringLiteral("device_profile_name_edit");
 const QString kMenuName = QStringLiteral("profile_menu_layout");
+const QString kLinkButtonName = QStringLiteral("profile_link_btn");
+const QString kLinkText = QStringLiteral("profile_link_text");
+const QString kLinkTipText = QStringLiteral("profile_link_tip_text");
+const QString kLinkedTipText = QStringLiteral("profile_linked_tip_text");
+const QString kLinkUnavailableText = QStringLiteral("profile_link_unavailable_text");
+const QString kLinkUnavailableTipText = QStringLiteral("profile_link_unavailable_tip_text");
 
 constexpr std::array<const char16_t*, 8> kPageTabs = {
     u"deng_Op_tab", u"key_Op_tab", u"macro_Op_tab", u"system_Op_tab",
@@ -82,6 +88,64 @@ void CDeviceProfileUI::selectProfile(int index, bool notify)
     if (ui::Combo* profiles = combo()) {
         profiles->selectItem(index, notify);
         setNameEditText(profiles->itemText(index));
+    }
+    showLink();
+}
+
+void CDeviceProfileUI::showProfile(int index)
+{
+    ui::Combo* profiles = combo();
+    if (profiles == nullptr || index < 0 || index >= profiles->count()) return;
+    profiles->selectItem(index, false);
+    showLink();
+}
+
+bool CDeviceProfileUI::linkApplication(const QString& application)
+{
+    if (!list_.linkApplication(currentIndex(), application.toStdString())) return false;
+    showLink();
+    return true;
+}
+
+bool CDeviceProfileUI::unlinkApplication()
+{
+    if (!list_.unlinkApplication(currentIndex())) return false;
+    showLink();
+    return true;
+}
+
+std::string CDeviceProfileUI::linkedApplication() const
+{
+    const int index = currentIndex();
+    if (index < 0 || static_cast<size_t>(index) >= list_.entries().size()) return {};
+    return list_.entries()[static_cast<size_t>(index)].linkedApplication;
+}
+
+void CDeviceProfileUI::setLinkFollowable(bool followable)
+{
+    linkFollowable_ = followable;
+    showLink();
+}
+
+void CDeviceProfileUI::showLink()
+{
+    Control* button = findControl(kLinkButtonName);
+    if (button == nullptr) return;
+    button->setEnabled(linkFollowable_);
+    const std::string linked = linkedApplication();
+    if (!linkFollowable_) {
+        button->setTextIsKey(true);
+        button->setText(kLinkUnavailableText);
+        button->setToolTip(kLinkUnavailableTipText);
+    } else if (linked.empty()) {
+        button->setTextIsKey(true);
+        button->setText(kLinkText);
+        button->setToolTip(kLinkTipText);
+    } else {
+        // The application's own name, never a language key.
+        button->setTextIsKey(false);
+        button->setText(qtText(linked));
+        button->setToolTip(kLinkedTipText);
     }
 }
 

@@ -63,6 +63,21 @@ public:
     // NameTaken as well when the page has no drop-down.
     ProfileRenameResult renameProfile(const QString& name);
 
+    // Shows the profile at index in the drop-down (without notifying) while the list keeps its
+    // selection: the debounced profile switch then loads it.
+    void showProfile(int index);
+
+    // The link of the profile shown to an application ("profile_link_btn" shows it). Linking
+    // moves a link of another profile to the same application here; false when the list did not
+    // change.
+    bool linkApplication(const QString& application);
+    bool unlinkApplication();
+    // The application the profile shown is linked to; "" when none.
+    std::string linkedApplication() const;
+    // Whether the desktop lets the program follow the active application; without it the link
+    // button says so and is disabled.
+    void setLinkFollowable(bool followable);
+
     // The list file as it is on disk now: its number of entries, and the file of entry index ("" outside
     // the list).
     int profileCount() const;
@@ -82,8 +97,11 @@ private:
     // Appends the list's last entry to the drop-down after a profile was added.
     bool appendLastEntry(bool added);
     void fitHeight();
+    // The link button shows the link of the profile shown.
+    void showLink();
 
     ProfileList list_;
+    bool linkFollowable_ = true;
 };
 
 // Makes "DeviceProfile" a control class of the skins. Registering again changes nothing.

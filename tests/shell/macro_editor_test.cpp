@@ -184,13 +184,13 @@ TEST_F(MacroEditorTest, ImportAndExportGoThroughTheFileDialogs)
         scratch.saveEvents(0, {test::keyEvent(0x09, true, 33)});
         std::filesystem::rename(data.path() + "/" + scratch.entries()[0].id + ".mac", source);
     }
-    // Chooses the path in the next file dialog that opens.
+    // Chooses the path in every file dialog that opens while the answer lives; a dialog that did
+    // not take the answer yet (its folder still being read on a busy machine) gets it again.
     const auto answerDialog = [](const std::string& path) {
         auto timer = std::make_unique<QTimer>();
-        QObject::connect(timer.get(), &QTimer::timeout, [path, watch = timer.get()] {
+        QObject::connect(timer.get(), &QTimer::timeout, [path] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (dialog == nullptr) return;
-            watch->stop();
             dialog->selectFile(QString::fromStdString(path));
             static_cast<QDialog*>(dialog)->accept();
         });
@@ -207,6 +207,7 @@ TEST_F(MacroEditorTest, ImportAndExportGoThroughTheFileDialogs)
     EXPECT_EQ(keyboardDevice()->MacroNames(), std::vector<std::string>{"Fire"});
 
     const std::string target = data.file("copy.mac");
+    opening.reset();
     auto saving = answerDialog(target);
     click(QStringLiteral("macro_btn_export"));
     EXPECT_EQ(readText(target), readText(source));

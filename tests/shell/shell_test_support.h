@@ -74,7 +74,9 @@ private:
 };
 
 // Runs the event loop until the condition holds or the time is up; the condition's last answer.
-inline bool processEventsUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
+// The default bound is generous: under the sanitizers on a busy machine a window can take seconds
+// to come up, and a wait that is met returns at once.
+inline bool processEventsUntil(const std::function<bool()>& condition, int timeoutMs = 15000)
 {
     QElapsedTimer timer;
     timer.start();

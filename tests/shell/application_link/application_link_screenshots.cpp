@@ -67,7 +67,8 @@ bool shootAt(int dpi, const std::string& programFolder, const QString& folder)
     ::setenv("XDG_DATA_HOME", data.path().toLocal8Bit().constData(), 1);
     auto simulation = std::make_shared<KeyboardSimulation>(SimulatedLinks{true, false});
     CMainWnd window(LanguageSettings(programFolder + "DefaultData/Language.config", std::nullopt),
-                    CMainWnd::Desktop{[monitor] { return monitor; }, [] { return true; }}, KeyboardSimulation::deviceAccess(simulation));
+                    CMainWnd::Desktop{[monitor] { return monitor; }, [] { return true; }, test::captureProgramStandIn()},
+                    KeyboardSimulation::deviceAccess(simulation));
     if (const ui::SkinResult result = window.create(); !result.ok()) {
         reportSkinError(result);
         return false;

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 
 #include <fstream>
 #include <future>
@@ -183,14 +184,18 @@ TEST_F(MacroEditorTest, ImportAndExportGoThroughTheFileDialogs)
         scratch.saveEvents(0, {test::keyEvent(0x09, true, 33)});
         std::filesystem::rename(data.path() + "/" + scratch.entries()[0].id + ".mac", source);
     }
-    // Chooses the path in the next file dialog that opens.
+    // Types the path into every file dialog that opens while the answer lives and accepts it; a
+    // dialog that did not take the answer yet (its folder still being read) gets it again.
     const auto answerDialog = [](const std::string& path) {
         auto timer = std::make_unique<QTimer>();
-        QObject::connect(timer.get(), &QTimer::timeout, [path, watch = timer.get()] {
+        QObject::connect(timer.get(), &QTimer::timeout, [path] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (dialog == nullptr) return;
-            watch->stop();
-            dialog->selectFile(QString::fromStdString(path));
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                name->setText(QString::fromStdString(path));
+            } else {
+                dialog->selectFile(QString::fromStdString(path));
+            }
             static_cast<QDialog*>(dialog)->accept();
         });
         timer->start(20);
@@ -206,6 +211,7 @@ TEST_F(MacroEditorTest, ImportAndExportGoThroughTheFileDialogs)
     EXPECT_EQ(keyboardDevice()->MacroNames(), std::vector<std::string>{"Fire"});
 
     const std::string target = data.file("copy.mac");
+    opening.reset();
     auto saving = answerDialog(target);
     click(QStringLiteral("macro_btn_export"));
     EXPECT_EQ(readText(target), readText(source));

@@ -58,8 +58,8 @@ void SkinChoice::restoreSavedBackground()
     const std::optional<std::string> saved = settings_.chosenImage();
     if (!saved) return;
     const QString image = QString::fromStdString(*saved);
-    const auto spec = ui::parseImageString(image);
-    if (!spec || !ui::isLoadableImage(spec->file)) {
+    const auto parsed = ui::parseImageString(image);
+    if (!parsed || !ui::isLoadableImage(parsed->file)) {
         debugLogf("skin: the saved background %s cannot be read; the default shows", saved->c_str());
         return;
     }

@@ -103,12 +103,12 @@ void prefetchSkinImages(const QStringList& images)
 {
     auto decoding = std::make_unique<ImageDecoding>();
     for (const QString& image : images) {
-        const auto spec = parseImageString(image);
-        if (!spec || imageCache().contains(spec->file) || pendingImages().contains(spec->file)) continue;
-        QString path = SkinResources::instance().resolve(spec->file);
+        const auto parsed = parseImageString(image);
+        if (!parsed || imageCache().contains(parsed->file) || pendingImages().contains(parsed->file)) continue;
+        QString path = SkinResources::instance().resolve(parsed->file);
         if (path.isEmpty()) continue;
         std::promise<QImage> decoded;
-        pendingImages().insert(spec->file, decoded.get_future().share());
+        pendingImages().insert(parsed->file, decoded.get_future().share());
         decoding->add(std::move(path), std::move(decoded));
     }
     if (!decoding->empty()) QThreadPool::globalInstance()->start(decoding.release());

@@ -7,13 +7,13 @@
 #include "platform/registered_messages.h"
 #include "platform/window_messenger.h"
 #include "profiles/keyboard_profiledata.h"
-#include "profiles/page/device_profile_ui.h"
 #include "shell/simulation_plug_message.h"
 #include "ui/edit.h"
 #include "ui/popup_menu.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 
 #include <fstream>
 #include <future>
@@ -184,14 +184,18 @@ TEST_F(MacroEditorTest, ImportAndExportGoThroughTheFileDialogs)
         scratch.saveEvents(0, {test::keyEvent(0x09, true, 33)});
         std::filesystem::rename(data.path() + "/" + scratch.entries()[0].id + ".mac", source);
     }
-    // Chooses the path in every file dialog that opens while the answer lives; a dialog that did
-    // not take the answer yet (its folder still being read on a busy machine) gets it again.
+    // Types the path into every file dialog that opens while the answer lives and accepts it; a
+    // dialog that did not take the answer yet (its folder still being read) gets it again.
     const auto answerDialog = [](const std::string& path) {
         auto timer = std::make_unique<QTimer>();
         QObject::connect(timer.get(), &QTimer::timeout, [path] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (dialog == nullptr) return;
-            dialog->selectFile(QString::fromStdString(path));
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                name->setText(QString::fromStdString(path));
+            } else {
+                dialog->selectFile(QString::fromStdString(path));
+            }
             static_cast<QDialog*>(dialog)->accept();
         });
         timer->start(20);

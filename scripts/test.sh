@@ -18,6 +18,7 @@ case ${1:-} in
     cmake_args+=(-DNORVANE_SANITIZE=ON)
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt"
     ;;
   --thread-sanitize)
     build_dir="$root/build-tsan"

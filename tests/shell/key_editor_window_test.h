@@ -22,7 +22,7 @@ protected:
         openWindow(KeyboardSimulation::deviceAccess(simulation));
         keyboard().plug(sim::Link::Wired);
         ASSERT_TRUE(processEventsUntil([&] {
-            return window->activeDevice() == keyboardDevice() &&
+            return keyboardDevice() != nullptr && window->activeDevice() == keyboardDevice() &&
                    synchronisedOver(*keyboardDevice(), requestsOver(keyboard(), sim::Link::Wired));
         }));
         page = window->deviceList().pageOf(keyboardDevice());

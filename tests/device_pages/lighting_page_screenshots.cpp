@@ -1,7 +1,7 @@
 // Saves pictures of the lighting page of the keyboard in the main window's skin and of the colour
 // picker, at 96 and 144 dpi, into the folder given as the only argument: a wave mode with its
 // colour, the music mode with its colours, the custom colour mode with three keys chosen and lit,
-// the same page in Chinese, the picker with a chosen slot, and the music window (also in Chinese). It reads the skins of the source
+// the same page in Chinese, the picker with a chosen slot (and with the focus in a field), and the music window (also in Chinese). It reads the skins of the source
 // tree, the shipped default data and the fonts staged beside the program.
 #include "page_screenshot_support.h"
 
@@ -15,11 +15,13 @@
 #include "shell/device_pages/device_page_ui.h"
 #include "sim/simulated_keyboard.h"
 #include "ui/button.h"
+#include "ui/edit.h"
 #include "ui/language_manager.h"
 #include "ui/skin_resources.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -103,7 +105,11 @@ bool shootPickerAt(int dpi, const QString& folder, const DeviceFolders& folders)
     picker.find<ui::Button>(QStringLiteral("collect_color_option_2"))->activate();
     picker.find<ui::Button>(QStringLiteral("color_option_6"))->activate();
     picker.find<ui::Button>(QStringLiteral("collect_color_option_3"))->activate();
-    const bool saved = screenshots::savePicture(picker, folder, QStringLiteral("colour-picker"), dpi);
+    bool saved = screenshots::savePicture(picker, folder, QStringLiteral("colour-picker"), dpi);
+    // The keyboard focus in the green field, as Tab from the red one leaves it.
+    picker.widget()->activateWindow();
+    picker.find<ui::Edit>(QStringLiteral("color_edit_g"))->setFocus();
+    saved = screenshots::savePicture(picker, folder, QStringLiteral("colour-picker-focus"), dpi) && saved;
     picker.close(0);
     return saved;
 }
@@ -141,10 +147,7 @@ int main(int argc, char** argv)
         return 2;
     }
     using namespace norvane;
-    if (!ui::SkinResources::instance().setFolder(QStringLiteral(NORVANE_SOURCE_DIR "/skin")).ok()) return 1;
-    ui::LanguageManager::instance().load(screenshots::language().file);
-    screenshots::loadInterfaceFont();
-    registerDevicePageClasses();
+    if (!screenshots::preparePagePictures()) return 1;
     QTemporaryDir userData;
     sim::SimulatedKeyboard keyboard;
     const DeviceFolders folders{userData.path().toStdString() + "/", NORVANE_RUNTIME_DIR "/"};

@@ -1,13 +1,17 @@
 #pragma once
 
 // What the picture programs of the device pages share: letting the windows settle, the interface
-// face, the language to draw in, showing a model's page in the main window's skin, and saving a picture.
+// face, the language to draw in, the skins, showing a model's page in the main window's skin, and
+// saving a picture.
 #include "screenshot_language.h"
 #include "shell/device_pages/device_model_pages.h"
 #include "shell/device_pages/device_page_ui.h"
 #include "controls/device_option_ui.h"
+#include "controls/mp_device_power_ui.h"
 #include "ui/container.h"
+#include "ui/language_manager.h"
 #include "ui/screenshot.h"
+#include "ui/skin_resources.h"
 #include "ui/window.h"
 
 #include <QCoreApplication>
@@ -36,13 +40,15 @@ inline void loadInterfaceFont()
     }
 }
 
-// The model's page shown as the window shows a connected, selected device, at the dpi.
+// The model's page shown as the window shows a connected, selected device (with its power area),
+// at the dpi.
 inline void showModelPage(ui::Window& window, DeviceModelPages& pages, int dpi)
 {
     window.findControl(QStringLiteral("No_device_Link"))->setVisible(false);
     pages.selectorItem->setVisible(true);
     pages.selectorItem->setSelected(true, false);
     window.find<ui::TabLayout>(QStringLiteral("device_switch"))->selectItem(pages.devicePage);
+    window.find<ui::TabLayout>(QStringLiteral("device_power_switch"))->selectItem(pages.powerPage);
     window.resize(QSize(1000, 640));
     window.setDpi(dpi);
     window.show();
@@ -58,6 +64,18 @@ inline bool savePicture(const ui::Window& window, const QString& folder, const Q
     const bool ok = ui::saveWindowImage(window, path);
     std::printf("%s %s\n", ok ? "saved" : "FAILED", path.toStdString().c_str());
     return ok;
+}
+
+// What every device page picture program does before drawing: reads the skins of the source
+// tree and the language chosen for the pictures, loads the interface face and registers the page
+// classes. False when the skins cannot be read.
+inline bool preparePagePictures()
+{
+    if (!ui::SkinResources::instance().setFolder(QStringLiteral(NORVANE_SOURCE_DIR "/skin")).ok()) return false;
+    ui::LanguageManager::instance().load(language().file);
+    loadInterfaceFont();
+    registerDevicePageClasses();
+    return true;
 }
 
 }  // namespace norvane::screenshots

@@ -1,7 +1,8 @@
-// Saves pictures of the main window, the skin window, a message box, the About window and the macro
-// page at 96 and 144 dpi, built offscreen from the skins beside this executable, into the folder
+// Saves pictures of the main window, the skin window, the tray menu, a message box, the About window
+// and the macro page at 96 and 144 dpi, built offscreen from the skins beside this executable, into the folder
 // given as the only argument. scripts/screenshots.sh runs it.
 #include "macro_page_screenshots.h"
+#include "picture_file.h"
 #include "screenshot_language.h"
 #include "platform/app_paths.h"
 #include "shell/about_wnd.h"
@@ -13,12 +14,14 @@
 #include "shell/private_fonts.h"
 #include "shell/skin_frame.h"
 #include "ui/button.h"
+#include "ui/popup_menu.h"
 #include "ui/screenshot.h"
 #include "ui/skin_resources.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -40,6 +43,21 @@ bool save(const ui::Window& window, const QString& folder, const QString& name)
     const bool saved = ui::saveWindowImage(window, path);
     std::printf("%s %s (%dx%d)\n", saved ? "saved" : "FAILED", path.toStdString().c_str(), window.geometry().width(),
                 window.geometry().height());
+    return saved;
+}
+
+// The tray icon's menu as it opens, and with the pointer over its first entry.
+bool saveTrayMenu(CMainWnd& main, const QString& folder, const QString& suffix)
+{
+    ui::PopupMenu* menu = ui::PopupMenu::show(&main, QStringLiteral("menu.xml"), QPoint(400, 300));
+    if (menu == nullptr) return false;
+    settle();
+    bool saved = test::savePicture(menu->menu()->grab(), folder, QStringLiteral("tray-menu") + suffix);
+    menu->menu()->setActiveAction(menu->menu()->actions().value(0));
+    settle();
+    saved = test::savePicture(menu->menu()->grab(), folder, QStringLiteral("tray-menu-hover") + suffix) && saved;
+    menu->close();
+    settle();
     return saved;
 }
 
@@ -96,6 +114,7 @@ bool shootAt(int dpi, const std::string& programFolder, const QString& folder)
     bool saved = save(main, folder, QStringLiteral("main-window") + suffix);
 
     saved = saveSkinWindow(main, folder, suffix) && saved;
+    saved = saveTrayMenu(main, folder, suffix) && saved;
 
     CMsgWnd box;
     if (box.prepare(&main, QString(), QStringLiteral("message_text_29"), main.displayDpi(), true, CMsgWnd::kQuestion).ok()) {

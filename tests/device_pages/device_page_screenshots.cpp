@@ -15,25 +15,15 @@
 #include "profiles/page/device_profile_ui.h"
 #include "shell/device_pages/device_model_pages.h"
 #include "shell/device_pages/device_page_ui.h"
-#include "sim/simulated_keyboard.h"
 #include "ui/edit.h"
-#include "ui/language_manager.h"
-#include "ui/screenshot.h"
-#include "ui/skin_resources.h"
 #include "ui/window.h"
 
-#include <QApplication>
+#include <QColor>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QWidget>
-#include <QColor>
-#include <QElapsedTimer>
-#include <QFont>
-#include <QFontDatabase>
-#include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 
 namespace norvane {
@@ -165,19 +155,5 @@ bool shootAt(int dpi, const QString& folder, HidBackend& backend, const DeviceFo
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder for the pictures>\n", argv[0]);
-        return 2;
-    }
-    using namespace norvane;
-    if (!screenshots::preparePagePictures()) return 1;
-    QTemporaryDir userData;
-    sim::SimulatedKeyboard keyboard;
-    const DeviceFolders folders{userData.path().toStdString() + "/", NORVANE_RUNTIME_DIR "/"};
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    bool saved = true;
-    for (int dpi : {96, 144}) saved = shootAt(dpi, folder, keyboard, folders) && saved;
-    return saved ? 0 : 1;
+    return norvane::screenshots::runPagePictures(argc, argv, norvane::shootAt);
 }

@@ -13,18 +13,13 @@
 #include "models/movantis_keyboard_device.h"
 #include "shell/device_pages/device_model_pages.h"
 #include "shell/device_pages/device_page_ui.h"
-#include "sim/simulated_keyboard.h"
 #include "ui/button.h"
 #include "ui/edit.h"
 #include "ui/language_manager.h"
-#include "ui/skin_resources.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace norvane {
 namespace {
@@ -140,23 +135,10 @@ bool shootMusicWindowAt(int dpi, const QString& folder)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder for the pictures>\n", argv[0]);
-        return 2;
-    }
     using namespace norvane;
-    if (!screenshots::preparePagePictures()) return 1;
-    QTemporaryDir userData;
-    sim::SimulatedKeyboard keyboard;
-    const DeviceFolders folders{userData.path().toStdString() + "/", NORVANE_RUNTIME_DIR "/"};
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    bool saved = true;
-    for (int dpi : {96, 144}) {
-        saved = shootPageAt(dpi, folder, keyboard, folders) && saved;
+    return screenshots::runPagePictures(argc, argv, [](int dpi, const QString& folder, HidBackend& backend, const DeviceFolders& folders) {
+        bool saved = shootPageAt(dpi, folder, backend, folders);
         saved = shootPickerAt(dpi, folder, folders) && saved;
-        saved = shootMusicWindowAt(dpi, folder) && saved;
-    }
-    return saved ? 0 : 1;
+        return shootMusicWindowAt(dpi, folder) && saved;
+    });
 }

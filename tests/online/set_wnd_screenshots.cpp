@@ -13,6 +13,7 @@
 #include "ui/skin_resources.h"
 #include "qt_event_wait.h"
 #include "screenshot_language.h"
+#include "window_picture.h"
 #include "update_service_fixture.h"
 
 #include <QApplication>
@@ -23,14 +24,7 @@
 namespace norvane {
 namespace {
 
-bool save(const ui::Window& window, const QString& folder, const QString& name)
-{
-    const QString path = folder + u'/' + name + QStringLiteral(".png");
-    const bool saved = ui::saveWindowImage(window, path);
-    std::printf("%s %s (%dx%d)\n", saved ? "saved" : "FAILED", path.toStdString().c_str(), window.geometry().width(),
-                window.geometry().height());
-    return saved;
-}
+using screenshots::saveWindowPicture;
 
 UpdateRow mouseRow()
 {
@@ -72,7 +66,7 @@ bool shootWithoutService(int dpi, const QString& languageFile, const QString& fo
     const std::unique_ptr<CSetWnd> window = openWindow(dpi, languageFile, {test::keyboardRow(), test::softwareRow()}, files, "");
     if (!window || !test::processEventsUntil([&] { return window->session().windowState() == kUpdateStateNoService; })) return false;
     test::processEventsUntil([] { return false; }, 200);
-    return save(*window, folder, name);
+    return saveWindowPicture(*window, folder, name);
 }
 
 bool shoot(int dpi, const QString& languageFile, const QString& folder, const QString& name)
@@ -104,7 +98,7 @@ bool shoot(int dpi, const QString& languageFile, const QString& folder, const QS
     }
     test::processEventsUntil([] { return false; }, 200);
 
-    bool saved = save(window, folder, name);
+    bool saved = saveWindowPicture(window, folder, name);
 
     // The download done, its install button waits for the user.
     service.server.release();
@@ -114,7 +108,7 @@ bool shoot(int dpi, const QString& languageFile, const QString& folder, const QS
         return false;
     }
     test::processEventsUntil([] { return false; }, 200);
-    return save(window, folder, name + QStringLiteral("-downloaded")) && saved;
+    return saveWindowPicture(window, folder, name + QStringLiteral("-downloaded")) && saved;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "macro_page_screenshots.h"
 #include "picture_file.h"
 #include "screenshot_language.h"
+#include "window_picture.h"
 #include "platform/app_paths.h"
 #include "shell/about_wnd.h"
 #include "shell/file_error.h"
@@ -37,14 +38,7 @@ void settle()
     while (timer.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-bool save(const ui::Window& window, const QString& folder, const QString& name)
-{
-    const QString path = folder + u'/' + name + QStringLiteral(".png");
-    const bool saved = ui::saveWindowImage(window, path);
-    std::printf("%s %s (%dx%d)\n", saved ? "saved" : "FAILED", path.toStdString().c_str(), window.geometry().width(),
-                window.geometry().height());
-    return saved;
-}
+using screenshots::saveWindowPicture;
 
 // The tray icon's menu as it opens, and with the pointer over its first entry.
 bool saveTrayMenu(CMainWnd& main, const QString& folder, const QString& suffix)
@@ -68,10 +62,10 @@ bool saveSkinWindow(CMainWnd& main, const QString& folder, const QString& suffix
     CSkinFrame* frame = main.skinChoice().frame();
     if (frame == nullptr) return false;
     settle();
-    bool saved = save(*frame, folder, QStringLiteral("skin-window-images") + suffix);
+    bool saved = saveWindowPicture(*frame, folder, QStringLiteral("skin-window-images") + suffix);
     frame->find<ui::Button>(QStringLiteral("skin_color"))->activate();
     settle();
-    saved = save(*frame, folder, QStringLiteral("skin-window-colours") + suffix) && saved;
+    saved = saveWindowPicture(*frame, folder, QStringLiteral("skin-window-colours") + suffix) && saved;
     frame->find<ui::Button>(QStringLiteral("skin_image"))->activate();
     std::vector<ui::Button*> thumbnails;
     frame->root()->forEach([&thumbnails](ui::Control& control) {
@@ -81,7 +75,7 @@ bool saveSkinWindow(CMainWnd& main, const QString& folder, const QString& suffix
     thumbnails[1]->activate();
     main.skinChoice().closeFrame();
     settle();
-    saved = save(main, folder, QStringLiteral("main-window-background") + suffix) && saved;
+    saved = saveWindowPicture(main, folder, QStringLiteral("main-window-background") + suffix) && saved;
     main.skinChoice().openFrame();
     if (main.skinChoice().frame() != nullptr) main.skinChoice().frame()->find<ui::Button>(QStringLiteral("skin_reset"))->activate();
     main.skinChoice().closeFrame();
@@ -111,7 +105,7 @@ bool shootAt(int dpi, const std::string& programFolder, const QString& folder)
     main.applyDisplayScale();
     settle();
     const QString suffix = QStringLiteral("-%1dpi").arg(dpi);
-    bool saved = save(main, folder, QStringLiteral("main-window") + suffix);
+    bool saved = saveWindowPicture(main, folder, QStringLiteral("main-window") + suffix);
 
     saved = saveSkinWindow(main, folder, suffix) && saved;
     saved = saveTrayMenu(main, folder, suffix) && saved;
@@ -121,7 +115,7 @@ bool shootAt(int dpi, const std::string& programFolder, const QString& folder)
         box.show();
         box.centre();
         settle();
-        saved = save(box, folder, QStringLiteral("message-box") + suffix) && saved;
+        saved = saveWindowPicture(box, folder, QStringLiteral("message-box") + suffix) && saved;
         box.close();
     } else {
         saved = false;
@@ -132,7 +126,7 @@ bool shootAt(int dpi, const std::string& programFolder, const QString& folder)
         about.show();
         about.centre();
         settle();
-        saved = save(about, folder, QStringLiteral("about-window") + suffix) && saved;
+        saved = saveWindowPicture(about, folder, QStringLiteral("about-window") + suffix) && saved;
         about.close();
     } else {
         saved = false;

@@ -57,7 +57,7 @@ TEST_F(KeyboardSettingsTest, EachChangeIsStoredAndOnlyWhatTheKeyboardKeepsIsSent
             EXPECT_EQ(keyboardSetting(static_cast<size_t>(testCase.blockByte)), testCase.stored);
         }
     }
-    EXPECT_TRUE(delayLabel().endsWith(QStringLiteral("750 ms")));
+    EXPECT_TRUE(delayLabel().endsWith(QStringLiteral("750ms")));
     EXPECT_TRUE(optionSelected(QStringLiteral("repeat_delay_check_2")));
     EXPECT_FALSE(optionSelected(QStringLiteral("repeat_delay_check_1")));
 
@@ -94,7 +94,7 @@ TEST_F(KeyboardSettingsTest, StoredChoicesOutOfRangeShowOptionZero)
         EXPECT_FALSE(optionSelected(QLatin1String(other))) << other;
     }
     EXPECT_TRUE(optionSelected(QStringLiteral("repeat_delay_check_0")));
-    EXPECT_TRUE(delayLabel().endsWith(QStringLiteral("250 ms")));
+    EXPECT_TRUE(delayLabel().endsWith(QStringLiteral("250ms")));
     EXPECT_EQ(readjsonFile(added)["Device"][0]["SystemStages"]["PollingRate"].asInt(), 7);
     EXPECT_EQ(readjsonFile(added)["Device"][0]["SystemStages"]["RepeatDelay"].asInt(), 9);
 }

@@ -47,10 +47,8 @@ void KeyboardSettingsPage::showRepeatDelay(int index)
     selectOneOf(kRepeatDelayPrefix, index);
     if (ui::Control* label = find(kRepeatDelayLabel)) {
         label->setTextIsKey(false);
-        // The delay as its option says it ("500 ms"), so the unit is spaced and translated alike.
-        const ui::LanguageManager& texts = ui::LanguageManager::instance();
-        label->setText(texts.resolve(kRepeatDelayTextKey) +
-                       texts.resolve(QStringLiteral("repeat_delay_%1_text").arg(repeatDelayMs(index))));
+        label->setText(ui::LanguageManager::instance().resolve(kRepeatDelayTextKey) + QString::number(repeatDelayMs(index)) +
+                       QStringLiteral("ms"));
     }
 }
 

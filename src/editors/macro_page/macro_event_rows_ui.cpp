@@ -15,8 +15,6 @@ const QString kMouseNameStyle = QStringLiteral("macro_label_mouse_style");
 const QString kPressStyle = QStringLiteral("macro_label_down_style");
 const QString kReleaseStyle = QStringLiteral("macro_label_up_style");
 const QString kTextStyle = QStringLiteral("macro_label_text_style");
-// The delay is edited in place: a field like the page's other edits, not a grey block.
-const QString kDelayStyle = QStringLiteral("macro_delay_style");
 constexpr uint32_t kDelayEditBackground = 0xFF444444;
 constexpr int kDelayEditMaxChars = 6;
 // Keeps the delay edit clear of the list's scroll bar.
@@ -173,7 +171,7 @@ void MacroEventRowsUI::showEvent(ui::Control& row, const MacroEvent& event) cons
         }
     }
     if (ui::Control* delay = row.childAt(kDelayPart)) {
-        delay->setAttribute(QStringLiteral("style"), kDelayStyle);
+        delay->setAttribute(QStringLiteral("style"), kTextStyle);
         delay->setText(QString::number(event.delay));
     }
 }

@@ -19,6 +19,7 @@ WINDOWS = {
     "message": "Message box",
     "settings": "Settings window",
     "skin": "Skin window",
+    "tray": "Tray menu",
 }
 DPI = re.compile(r"-(\d+)dpi")
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the keyboard's lighting page (a wave, breathing with the same-mode button, the music
-# light, the custom colour mode with keys chosen, and in Chinese), of the colour picker and of the
+# light, the custom colour mode with keys chosen, and in Chinese), of the colour picker (also with
+# the keyboard focus in a field) and of the
 # music window, at 96 and 144 dpi, drawn offscreen from the shipped skins into screenshots/ (or the
 # folder given).
 # Builds into build/.

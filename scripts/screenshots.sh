@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Pictures of the main window, the skin window, a message box and the About window, of the keyboard page (its key
-# picture, the key editor open on a key, the profile functions and the settings page), of the macro
-# page (a recorded macro, and its action menu open), of the profile area's application link (its
-# menu of applications and the question for a typed name) at 96 and 144 dpi, and of the settings window
-# against a local update service (an update offered, a download half way, then done; also in
-# Chinese), drawn offscreen from the shipped skins, into
+# Pictures of the main window, the skin window, the tray menu (also with an entry under the pointer),
+# a message box and the About window, of the keyboard page (its key picture, the key editor open on
+# a key, the profile functions over the first profile alone and over a few, scrolled down to the
+# editor, buttons hovered and pressed with the keyboard focus in a field, and the settings page), of
+# the macro page (without macros, a recorded macro, and its action menu open), of the profile area's
+# application link (its menu of applications and the question for a typed name) at 96 and 144 dpi,
+# and of the settings window against a local update service (an update offered, a download half
+# way, then done; also in Chinese) and without one, drawn offscreen from the shipped skins, into
 # screenshots/ (or the folder given). Builds into build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -114,7 +114,10 @@ CUpdateInfoListItemUI* CSetWnd::itemRow(size_t index) const
 
 void CSetWnd::showItem(size_t index)
 {
-    if (CUpdateInfoListItemUI* row = itemRow(index)) row->display(session_.item(index));
+    const int state = session_.windowState();
+    if (CUpdateInfoListItemUI* row = itemRow(index)) {
+        row->display(session_.item(index), state != kUpdateStateChecking && state != kUpdateStateNoService);
+    }
 }
 
 void CSetWnd::showSelection()
@@ -258,6 +261,7 @@ intptr_t CSetWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, b
         showSelection();
     } else if (message == kWindowStateMessage) {
         showWindowState();
+        for (size_t index = 0; index < session_.itemCount(); ++index) showItem(index);
     } else if (message == kUpToDateMessage) {
         if (owner() != nullptr) owner()->postMessage(WM_UPDATE_BADGE_OFF_MSG);
     } else if (message == kInstallFailedMessage) {

@@ -49,7 +49,7 @@ CUpdateInfoListItemUI* CUpdateInfoListItemUI::rowOf(ui::Control* control)
     return nullptr;
 }
 
-void CUpdateInfoListItemUI::display(const UpdateItem& item)
+void CUpdateInfoListItemUI::display(const UpdateItem& item, bool answered)
 {
     status_ = item.status;
     setUserData(fromUtf8(item.result.downloadAddress));
@@ -76,9 +76,10 @@ void CUpdateInfoListItemUI::display(const UpdateItem& item)
     }
     if (ui::Control* arrow = findControl(QStringLiteral("update_arrow"))) arrow->setVisible(showNewVersion);
     if (ui::Control* statusText = findControl(QStringLiteral("update_status_text"))) {
+        const std::string_view key =
+            !answered && item.status == kUpdateStatusUpToDate ? std::string_view("update_not_checked_text") : updateStatusTextKey(item.status);
         statusText->setTextIsKey(true);
-        statusText->setText(QString::fromLatin1(updateStatusTextKey(item.status).data(),
-                                                static_cast<qsizetype>(updateStatusTextKey(item.status).size())));
+        statusText->setText(QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())));
         statusText->setTextColor(statusTextColor(item.status));
     }
 

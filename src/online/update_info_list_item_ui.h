@@ -20,8 +20,10 @@ public:
     CUpdateInfoListItemUI();
     QString className() const override { return QString::fromLatin1(kClassName); }
 
-    // Shows the item; the row's user data becomes its download address.
-    void display(const UpdateItem& item);
+    // Shows the item; the row's user data becomes its download address. Until the service has
+    // answered (`answered` false: still checking, or no service), an item it has not told about
+    // says it is not checked instead of up to date.
+    void display(const UpdateItem& item, bool answered = true);
     int status() const { return status_; }
 
     // The row a control of it belongs to; null for a control outside any row.

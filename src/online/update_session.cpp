@@ -270,14 +270,22 @@ void UpdateSession::settleAfterDownloads()
 {
     {
         std::lock_guard lock(mutex_);
-        for (const UpdateItem& entry : items_) {
-            if (entry.status >= kUpdateStatusWaiting && entry.status <= kUpdateStatusInstalling) return;
-        }
-        // Every download of the pass failed: the updates are still there to be tried again.
-        if (windowState_ != kUpdateStateUpdating) return;
-        windowState_ = kUpdateStateAvailable;
+        if (!settleWindowStateLocked()) return;
     }
     view_.windowStateChanged();
+}
+
+bool UpdateSession::settleWindowStateLocked()
+{
+    if (windowState_ != kUpdateStateUpdating) return false;
+    for (const UpdateItem& entry : items_) {
+        if (entry.status == kUpdateStatusWaiting || entry.status == kUpdateStatusDownloading ||
+            entry.status == kUpdateStatusInstalling) {
+            return false;
+        }
+    }
+    windowState_ = kUpdateStateAvailable;
+    return true;
 }
 
 bool UpdateSession::requestInstall(size_t index)
@@ -348,6 +356,7 @@ bool UpdateSession::installNext(Event& stop)
             } else if (outcome != InstallerOutcome::HandedToDesktop) {
                 entry.status = kUpdateStatusFailed;
                 installPending_ = false;
+                settleWindowStateLocked();
             }
         }
     }
@@ -395,10 +404,12 @@ void UpdateSession::updaterReport(intptr_t wParam, intptr_t lParam)
         case 2:
             if (installPending_) entry.status = kUpdateStatusFailed;
             installPending_ = false;
+            settleWindowStateLocked();
             break;
         case 3:
             entry.status = kUpdateStatusFailed;
             installPending_ = false;
+            settleWindowStateLocked();
             break;
         case 4:
             entry.progress = lParam < 0 ? 0 : lParam > 100 ? 100 : static_cast<int>(lParam);

@@ -113,6 +113,10 @@ private:
     void settleAfterDownloads();
     // Under the lock: the item finished installing (its version is now the offered one).
     void finishInstallLocked(size_t index);
+    // Under the lock: once nothing is downloading, waiting or installing, "updating" gives way to
+    // the offer of what is left (installers waiting for the user, failed items to try again).
+    // True when the state changed.
+    bool settleWindowStateLocked();
     void setWindowState(int state);
 
     const UpdateSessionConfig config_;

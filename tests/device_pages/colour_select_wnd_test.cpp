@@ -7,7 +7,12 @@
 #include "ui/button.h"
 #include "ui/color_palette.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
+#include <QWidget>
 
 #include <fstream>
 
@@ -77,6 +82,37 @@ TEST_F(ColourSelectWndTest, AChosenPresetGoesIntoTheChosenSlotAndBothAreKept)
     EXPECT_EQ(picker->currentColour(), 0xFFFF0000u);
 }
 
+// An empty slot looks empty, not white, while a white put into a slot is white; the file keeps
+// white for the empty slots as before.
+TEST_F(ColourSelectWndTest, EmptySlotsDoNotPassForWhiteOnes)
+{
+    std::unique_ptr<CColorSelectWnd> picker = openPicker();
+    click(*picker, QStringLiteral("collect_color_option_1"));
+    picker->setCurrentColour(0xFFFFFFFFu);
+    picker->dispatchNotify(ui::Notification{QStringLiteral("colorchanged"), picker->findControl(QStringLiteral("Pallet"))});
+    picker.reset();
+
+    picker = openPicker();
+    ui::Control* white = picker->findControl(QStringLiteral("collect_color_option_1"));
+    ui::Control* empty = picker->findControl(QStringLiteral("collect_color_option_2"));
+    EXPECT_EQ(white->bkColor(), 0xFFFFFFFFu);
+    EXPECT_NE(empty->bkColor(), 0xFFFFFFFFu);
+    EXPECT_LT(qGray(empty->bkColor()), 0x40);
+    const QImage drawn = picker->widget()->grab().toImage();
+    const auto middleOf = [&](ui::Control* slot) {
+        return drawn.pixel(slot->widget()->mapTo(picker->widget(), slot->widget()->rect().center()));
+    };
+    EXPECT_NE(middleOf(empty), middleOf(white));
+    EXPECT_LT(qGray(middleOf(empty)), 0x40);
+
+    click(*picker, QStringLiteral("collect_color_option_1"));  // saves the collection again
+    const Json::Value collected = stored()["palletDialogcollectcoloroption"];
+    EXPECT_EQ(collected[1]["color"], "FFFFFFFF");
+    EXPECT_EQ(collected[1]["UserData"], "1");
+    EXPECT_EQ(collected[2]["color"], "FFFFFFFF");
+    EXPECT_NE(collected[2]["UserData"], "1");
+}
+
 TEST_F(ColourSelectWndTest, TypedColourFillsTheSelectedSlot)
 {
     std::unique_ptr<CColorSelectWnd> picker = openPicker();
@@ -94,6 +130,27 @@ TEST_F(ColourSelectWndTest, TypedColourFillsTheSelectedSlot)
     picker->dispatchNotify(ui::Notification{QStringLiteral("killfocus"), picker->findControl(QStringLiteral("color_edit_g"))});
     EXPECT_EQ(picker->currentColour(), 0xFFFFFF80u);
     EXPECT_EQ(picker->findControl(QStringLiteral("color_edit_g"))->text(), QStringLiteral("255"));
+}
+
+// Tab goes through red, green and blue in reading order and comes round to red again.
+TEST_F(ColourSelectWndTest, TabMovesThroughTheFieldsInReadingOrder)
+{
+    std::unique_ptr<CColorSelectWnd> picker = openPicker();
+    picker->widget()->activateWindow();
+    QElapsedTimer timer;
+    timer.start();
+    while (!picker->widget()->isActiveWindow() && timer.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(picker->widget()->isActiveWindow());
+    const auto editorOf = [&](const char* name) {
+        return picker->findControl(QString::fromLatin1(name))->widget()->findChild<QLineEdit*>();
+    };
+    editorOf("color_edit_r")->setFocus(Qt::OtherFocusReason);
+    for (const char* next : {"color_edit_g", "color_edit_b", "color_edit_r"}) {
+        SCOPED_TRACE(next);
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &tab);
+        EXPECT_EQ(QApplication::focusWidget(), editorOf(next));
+    }
 }
 
 TEST_F(ColourSelectWndTest, OkConfirmsTheShownColour)

@@ -1,8 +1,9 @@
 // Saves pictures of the main window's skin showing the keyboard page at 96 and 144 dpi into the
 // folder given as the only argument: as the page is attached (every key lit white) and with a
 // colour wave, the marks of changed and chosen keys and a rubber-band selection; the key page with
-// the key editor open on a key assigned to Shift + A; with the profile functions open over a few
-// profiles; and the keyboard settings page. It reads the skins of the source tree and the fonts
+// the key editor open on a key assigned to Shift + A; with the profile functions open over the first
+// profile alone and over a few profiles (also scrolled down to the editor), with buttons hovered and
+// pressed and the keyboard focus in the profile name; and the keyboard settings page. It reads the skins of the source tree and the fonts
 // staged beside the program. scripts/screenshots.sh runs it.
 #include "page_screenshot_support.h"
 
@@ -14,27 +15,19 @@
 #include "profiles/page/device_profile_ui.h"
 #include "shell/device_pages/device_model_pages.h"
 #include "shell/device_pages/device_page_ui.h"
-#include "sim/simulated_keyboard.h"
-#include "ui/language_manager.h"
-#include "ui/screenshot.h"
-#include "ui/skin_resources.h"
+#include "ui/edit.h"
 #include "ui/window.h"
 
-#include <QApplication>
 #include <QColor>
-#include <QElapsedTimer>
-#include <QFont>
-#include <QFontDatabase>
-#include <QTemporaryDir>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include <cstdio>
-#include <cstdlib>
+#include <functional>
 
 namespace norvane {
 namespace {
-
-using screenshots::loadInterfaceFont;
-using screenshots::settle;
 
 // A wave of colour from left to right, and one key of each mark.
 void showDemo(CMovantisKeyboardDevice& device, CDevicePageUI& page)
@@ -66,6 +59,12 @@ void showKeyEditor(CMovantisKeyboardDevice& device, CDevicePageUI& page)
     device.SelectKey(64);
 }
 
+// The profile functions open over the first profile alone.
+void showFirstProfileOnly(CDevicePageUI& page)
+{
+    page.profileControl()->showMenu(true);
+}
+
 // Three profiles, the second one chosen, and the profile functions open.
 void showProfileFunctions(CDevicePageUI& page)
 {
@@ -73,6 +72,28 @@ void showProfileFunctions(CDevicePageUI& page)
     while (profiles.list().profileCount() < 3) profiles.addProfile();
     profiles.selectProfile(1, false);
     profiles.showMenu(true);
+}
+
+// The pointer over "Apply", "Save to profile" held down, and the profile name field with the
+// keyboard focus; undone by the returned function, without a click.
+std::function<void()> showButtonStates(ui::Window& window)
+{
+    QWidget* hovered = window.findControl(QStringLiteral("key_butt_keysave"))->widget();
+    QWidget* pressed = window.findControl(QStringLiteral("key_butt_prosave"))->widget();
+    const QPointF inside(10, 10);
+    QEnterEvent enter(inside, hovered->mapToGlobal(inside), hovered->mapToGlobal(inside));
+    QCoreApplication::sendEvent(hovered, &enter);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, pressed->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pressed, &press);
+    window.find<ui::Edit>(QStringLiteral("device_profile_name_edit"))->setFocus();
+    return [hovered, pressed] {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(hovered, &leave);
+        const QPointF outside(-10, -10);
+        QMouseEvent release(QEvent::MouseButtonRelease, outside, pressed->mapToGlobal(outside), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(pressed, &release);
+    };
 }
 
 // The settings page with a few switches on and a stored choice of each kind.
@@ -101,37 +122,27 @@ bool shootAt(int dpi, const QString& folder, HidBackend& backend, const DeviceFo
         std::printf("pages not made: %s\n", result.describe().toStdString().c_str());
         return false;
     }
-    window.findControl(QStringLiteral("No_device_Link"))->setVisible(false);
-    keyboard->selectorItem->setVisible(true);
-    keyboard->selectorItem->setSelected(true, false);
-    window.find<ui::TabLayout>(QStringLiteral("device_switch"))->selectItem(keyboard->devicePage);
-    window.find<ui::TabLayout>(QStringLiteral("device_power_switch"))->selectItem(keyboard->powerPage);
-    window.resize(QSize(1000, 640));
-    window.setDpi(dpi);
-    window.show();
-    window.centre();
-    settle();
+    screenshots::showModelPage(window, *keyboard, dpi);
     auto& device = static_cast<CMovantisKeyboardDevice&>(*keyboard->device);
 
     bool saved = true;
-    const auto save = [&](const QString& name) {
-        const QString path = folder + QStringLiteral("/%1-%2dpi.png").arg(name).arg(dpi);
-        const bool ok = ui::saveWindowImage(window, path);
-        std::printf("%s %s\n", ok ? "saved" : "FAILED", path.toStdString().c_str());
-        saved = saved && ok;
-    };
+    const auto save = [&](const QString& name) { saved = screenshots::savePicture(window, folder, name, dpi) && saved; };
     save(QStringLiteral("keyboard-page"));
     showDemo(device, *keyboard->devicePage);
-    settle();
     save(QStringLiteral("keyboard-page-lit"));
     showKeyEditor(device, *keyboard->devicePage);
-    settle();
     save(QStringLiteral("keyboard-key-editor"));
+    showFirstProfileOnly(*keyboard->devicePage);
+    save(QStringLiteral("keyboard-profile-functions-first-only"));
     showProfileFunctions(*keyboard->devicePage);
-    settle();
     save(QStringLiteral("keyboard-profile-functions"));
+    // Scrolled down as far as the page goes: the key editor whole under the profile functions.
+    window.find<ui::VerticalLayout>(QStringLiteral("device_key_page"))->setScrollPosition(10000);
+    save(QStringLiteral("keyboard-profile-functions-scrolled"));
+    const std::function<void()> undoStates = showButtonStates(window);
+    save(QStringLiteral("keyboard-button-states"));
+    undoStates();
     showSettingsPage(device, *keyboard->devicePage);
-    settle();
     save(QStringLiteral("keyboard-settings-page"));
 
     removeModelPages(window, *keyboard);
@@ -144,22 +155,5 @@ bool shootAt(int dpi, const QString& folder, HidBackend& backend, const DeviceFo
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder for the pictures>\n", argv[0]);
-        return 2;
-    }
-    using namespace norvane;
-    if (!ui::SkinResources::instance().setFolder(QStringLiteral(NORVANE_SOURCE_DIR "/skin")).ok()) return 1;
-    ui::LanguageManager::instance().load(screenshots::language().file);
-    loadInterfaceFont();
-    registerDevicePageClasses();
-    QTemporaryDir userData;
-    sim::SimulatedKeyboard keyboard;
-    const DeviceFolders folders{userData.path().toStdString() + "/", NORVANE_RUNTIME_DIR "/"};
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    bool saved = true;
-    for (int dpi : {96, 144}) saved = shootAt(dpi, folder, keyboard, folders) && saved;
-    return saved ? 0 : 1;
+    return norvane::screenshots::runPagePictures(argc, argv, norvane::shootAt);
 }

@@ -1,7 +1,7 @@
 // Saves pictures of the lighting page of the keyboard in the main window's skin and of the colour
 // picker, at 96 and 144 dpi, into the folder given as the only argument: a wave mode with its
 // colour, the music mode with its colours, the custom colour mode with three keys chosen and lit,
-// the same page in Chinese, the picker with a chosen slot, and the music window (also in Chinese). It reads the skins of the source
+// the same page in Chinese, the picker with a chosen slot (and with the focus in a field), and the music window (also in Chinese). It reads the skins of the source
 // tree, the shipped default data and the fonts staged beside the program.
 #include "page_screenshot_support.h"
 
@@ -13,16 +13,13 @@
 #include "models/movantis_keyboard_device.h"
 #include "shell/device_pages/device_model_pages.h"
 #include "shell/device_pages/device_page_ui.h"
-#include "sim/simulated_keyboard.h"
 #include "ui/button.h"
+#include "ui/edit.h"
 #include "ui/language_manager.h"
-#include "ui/skin_resources.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
+#include <QWidget>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace norvane {
 namespace {
@@ -103,7 +100,11 @@ bool shootPickerAt(int dpi, const QString& folder, const DeviceFolders& folders)
     picker.find<ui::Button>(QStringLiteral("collect_color_option_2"))->activate();
     picker.find<ui::Button>(QStringLiteral("color_option_6"))->activate();
     picker.find<ui::Button>(QStringLiteral("collect_color_option_3"))->activate();
-    const bool saved = screenshots::savePicture(picker, folder, QStringLiteral("colour-picker"), dpi);
+    bool saved = screenshots::savePicture(picker, folder, QStringLiteral("colour-picker"), dpi);
+    // The keyboard focus in the green field, as Tab from the red one leaves it.
+    picker.widget()->activateWindow();
+    picker.find<ui::Edit>(QStringLiteral("color_edit_g"))->setFocus();
+    saved = screenshots::savePicture(picker, folder, QStringLiteral("colour-picker-focus"), dpi) && saved;
     picker.close(0);
     return saved;
 }
@@ -134,26 +135,10 @@ bool shootMusicWindowAt(int dpi, const QString& folder)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder for the pictures>\n", argv[0]);
-        return 2;
-    }
     using namespace norvane;
-    if (!ui::SkinResources::instance().setFolder(QStringLiteral(NORVANE_SOURCE_DIR "/skin")).ok()) return 1;
-    ui::LanguageManager::instance().load(screenshots::language().file);
-    screenshots::loadInterfaceFont();
-    registerDevicePageClasses();
-    QTemporaryDir userData;
-    sim::SimulatedKeyboard keyboard;
-    const DeviceFolders folders{userData.path().toStdString() + "/", NORVANE_RUNTIME_DIR "/"};
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    bool saved = true;
-    for (int dpi : {96, 144}) {
-        saved = shootPageAt(dpi, folder, keyboard, folders) && saved;
+    return screenshots::runPagePictures(argc, argv, [](int dpi, const QString& folder, HidBackend& backend, const DeviceFolders& folders) {
+        bool saved = shootPageAt(dpi, folder, backend, folders);
         saved = shootPickerAt(dpi, folder, folders) && saved;
-        saved = shootMusicWindowAt(dpi, folder) && saved;
-    }
-    return saved ? 0 : 1;
+        return shootMusicWindowAt(dpi, folder) && saved;
+    });
 }

@@ -1,6 +1,6 @@
 // Saves pictures of the settings window while a local update service offers an update for the
 // keyboard and the software's download is half way, then once that download is done, at 96 and
-// 144 dpi (and in Chinese at 96), built offscreen from the skins beside this executable, into the
+// 144 dpi (and in Chinese at 96), and when no update service answers, built offscreen from the skins beside this executable, into the
 // folder given as the only argument.
 // scripts/screenshots.sh runs it.
 #include "online/set_wnd.h"
@@ -13,6 +13,7 @@
 #include "ui/skin_resources.h"
 #include "qt_event_wait.h"
 #include "screenshot_language.h"
+#include "window_picture.h"
 #include "update_service_fixture.h"
 
 #include <QApplication>
@@ -23,14 +24,7 @@
 namespace norvane {
 namespace {
 
-bool save(const ui::Window& window, const QString& folder, const QString& name)
-{
-    const QString path = folder + u'/' + name + QStringLiteral(".png");
-    const bool saved = ui::saveWindowImage(window, path);
-    std::printf("%s %s (%dx%d)\n", saved ? "saved" : "FAILED", path.toStdString().c_str(), window.geometry().width(),
-                window.geometry().height());
-    return saved;
-}
+using screenshots::saveWindowPicture;
 
 UpdateRow mouseRow()
 {
@@ -42,9 +36,41 @@ UpdateRow mouseRow()
     return row;
 }
 
-bool shoot(int dpi, const QString& languageFile, const QString& folder, const QString& name)
+// The settings window over the rows, its session asking the service at the address.
+std::unique_ptr<CSetWnd> openWindow(int dpi, const QString& languageFile, const std::vector<UpdateRow>& rows,
+                                    const test::ScratchFolder& files, const std::string& serviceAddress)
 {
     reportSkinError(ui::LanguageManager::instance().load(languageFile));
+    SetWndLinks links;
+    links.applyFonts = [](ui::Window& window) { applyInterfaceFonts(window); };
+    links.serverState = [] { return SetWndServerState{true, 6743, SetWndServerState::Status::Listening}; };
+    ui::Window::setGlobalDpi(dpi);
+    auto window = std::make_unique<CSetWnd>(
+        rows, test::sessionConfig(files, serviceAddress),
+        SetWndLanguages{{QStringLiteral("language_english_text"), QStringLiteral("language_chinese_text")},
+                        languageFile == u"lan_en.xml" ? 0 : 1},
+        links);
+    const ui::SkinResult result = window->create(nullptr, dpi);
+    if (!result.ok()) {
+        reportSkinError(result);
+        return nullptr;
+    }
+    window->show();
+    return window;
+}
+
+// The window without an update service (none configured).
+bool shootWithoutService(int dpi, const QString& languageFile, const QString& folder, const QString& name)
+{
+    test::ScratchFolder files;
+    const std::unique_ptr<CSetWnd> window = openWindow(dpi, languageFile, {test::keyboardRow(), test::softwareRow()}, files, "");
+    if (!window || !test::processEventsUntil([&] { return window->session().windowState() == kUpdateStateNoService; })) return false;
+    test::processEventsUntil([] { return false; }, 200);
+    return saveWindowPicture(*window, folder, name);
+}
+
+bool shoot(int dpi, const QString& languageFile, const QString& folder, const QString& name)
+{
     const UpdateRow software = test::softwareRow();
     test::UpdateService service;
     service.serveFile("kb_0103.bin", std::string(4096, 'k'));
@@ -55,20 +81,10 @@ bool shoot(int dpi, const QString& languageFile, const QString& folder, const QS
                                  service.fileAddress("norvane-rt-c350_1.1.0.run") + "\"}");
 
     test::ScratchFolder files;
-    SetWndLinks links;
-    links.applyFonts = [](ui::Window& window) { applyInterfaceFonts(window); };
-    links.serverState = [] { return SetWndServerState{true, 6743, SetWndServerState::Status::Listening}; };
-    ui::Window::setGlobalDpi(dpi);
-    CSetWnd window({test::keyboardRow(), mouseRow(), software}, test::sessionConfig(files, service.server.address()),
-                   SetWndLanguages{{QStringLiteral("language_english_text"), QStringLiteral("language_chinese_text")},
-                                   languageFile == u"lan_en.xml" ? 0 : 1},
-                   links);
-    const ui::SkinResult result = window.create(nullptr, dpi);
-    if (!result.ok()) {
-        reportSkinError(result);
-        return false;
-    }
-    window.show();
+    const std::unique_ptr<CSetWnd> opened = openWindow(dpi, languageFile, {test::keyboardRow(), mouseRow(), software}, files,
+                                                       service.server.address());
+    if (!opened) return false;
+    CSetWnd& window = *opened;
     UpdateSession& session = window.session();
     // The software is chosen for download; the keyboard's update stays offered.
     if (!test::processEventsUntil([&] { return session.windowState() == kUpdateStateAvailable; })) return false;
@@ -82,13 +98,17 @@ bool shoot(int dpi, const QString& languageFile, const QString& folder, const QS
     }
     test::processEventsUntil([] { return false; }, 200);
 
-    bool saved = save(window, folder, name);
+    bool saved = saveWindowPicture(window, folder, name);
 
     // The download done, its install button waits for the user.
     service.server.release();
-    if (!test::processEventsUntil([&] { return session.item(2).status == kUpdateStatusDownloaded; })) return false;
+    if (!test::processEventsUntil([&] {
+            return session.item(2).status == kUpdateStatusDownloaded && session.windowState() == kUpdateStateAvailable;
+        })) {
+        return false;
+    }
     test::processEventsUntil([] { return false; }, 200);
-    return save(window, folder, name + QStringLiteral("-downloaded")) && saved;
+    return saveWindowPicture(window, folder, name + QStringLiteral("-downloaded")) && saved;
 }
 
 }  // namespace
@@ -115,6 +135,7 @@ int main(int argc, char** argv)
     const norvane::screenshots::Language language = norvane::screenshots::language();
     bool saved = norvane::shoot(96, language.file, folder, QStringLiteral("settings-window-96dpi"));
     saved = norvane::shoot(144, language.file, folder, QStringLiteral("settings-window-144dpi")) && saved;
+    saved = norvane::shootWithoutService(96, language.file, folder, QStringLiteral("settings-window-no-service-96dpi")) && saved;
     if (language.english()) {
         saved = norvane::shoot(96, QStringLiteral("lan_cn.xml"), folder, QStringLiteral("settings-window-cn-96dpi")) && saved;
     }

@@ -110,6 +110,18 @@ TEST_F(SetWndTest, RowsShowTheVersionsAndTheStatusOfTheCheck)
     EXPECT_TRUE(window->requestClose());
 }
 
+// Without a service nothing is known about newer versions: the rows do not claim to be up to date.
+TEST_F(SetWndTest, RowsWithoutAServiceAreNotCalledUpToDate)
+{
+    auto window = openWindow({test::keyboardRow(), test::softwareRow()}, "");
+    ui::Control* status = window->findControl(QStringLiteral("Update_Status_text"));
+    ASSERT_TRUE(test::processEventsUntil([&] { return status->rawText() == u"NoUpdateInfoText"; }));
+    for (int index : {0, 1}) {
+        CUpdateInfoListItemUI* row = window->itemRow(index);
+        EXPECT_TRUE(test::processEventsUntil([&] { return text(row, "update_status_text") == u"Not checked"; })) << index;
+    }
+}
+
 // The desktop's or the owner's close waits for the download; afterwards the window may close.
 TEST_F(SetWndTest, ClosingDuringADownloadIsRefused)
 {

@@ -144,15 +144,18 @@ TEST_F(UpdateSessionTest, NamesThatAreNotPlainFileNamesFailWithoutWritingAnythin
     EXPECT_TRUE(session->mayClose());
 }
 
-// A downloaded installer waits for the user; asked for, it runs, and its exit status decides.
+// A downloaded installer waits for the user, and the window no longer says it is updating; asked
+// for, the installer runs, and its exit status decides.
 TEST_F(UpdateSessionTest, DownloadedInstallerRunsOnlyWhenTheUserAsks)
 {
     struct Case {
         const char* exitStatus;
         int finalStatus;
         const char* installedVersion;
+        int finalState;
     };
-    const Case cases[] = {{"0", kUpdateStatusUpToDate, "V0103"}, {"3", kUpdateStatusFailed, "V0102"}};
+    const Case cases[] = {{"0", kUpdateStatusUpToDate, "V0103", kUpdateStateUpToDate},
+                          {"3", kUpdateStatusFailed, "V0102", kUpdateStateAvailable}};
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.exitStatus);
         test::ScratchFolder marks;
@@ -166,6 +169,7 @@ TEST_F(UpdateSessionTest, DownloadedInstallerRunsOnlyWhenTheUserAsks)
 
         session->confirmSelection();
         ASSERT_TRUE(waitForStatus(*session, 0, kUpdateStatusDownloaded));
+        EXPECT_TRUE(waitForState(*session, kUpdateStateAvailable));
         const std::string installer = folder.file("UpdateData/KB.run");
         EXPECT_EQ(session->item(0).result.localPath, installer);
         struct stat status{};
@@ -178,12 +182,13 @@ TEST_F(UpdateSessionTest, DownloadedInstallerRunsOnlyWhenTheUserAsks)
         ASSERT_TRUE(waitForStatus(*session, 0, testCase.finalStatus));
         EXPECT_TRUE(std::filesystem::exists(marker));
         EXPECT_EQ(session->item(0).result.currentVersionText, testCase.installedVersion);
+        EXPECT_TRUE(waitForState(*session, testCase.finalState));
         EXPECT_FALSE(session->requestInstall(0));
     }
 }
 
 // A file that is not a program goes to the desktop's opener; the item then waits for an external
-// updater's report.
+// updater's report. A failure offers the update again.
 TEST_F(UpdateSessionTest, UpdaterReportsSettleTheItemBeingInstalled)
 {
     struct Case {
@@ -191,7 +196,7 @@ TEST_F(UpdateSessionTest, UpdaterReportsSettleTheItemBeingInstalled)
         int status;
         int state;
     };
-    const Case cases[] = {{1, kUpdateStatusUpToDate, kUpdateStateUpToDate}, {3, kUpdateStatusFailed, kUpdateStateUpdating}};
+    const Case cases[] = {{1, kUpdateStatusUpToDate, kUpdateStateUpToDate}, {3, kUpdateStatusFailed, kUpdateStateAvailable}};
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.report);
         test::UpdateService service;

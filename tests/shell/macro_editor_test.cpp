@@ -104,6 +104,27 @@ TEST_F(MacroEditorTest, DeletingAMacroThatKeysUseRenumbersEveryProfileAndWritesT
     EXPECT_EQ(editor()->rows().events(), std::vector<MacroEvent>{test::keyEvent(0x04, true, 1)});
 }
 
+// Without macros a hint stands where the list is; the list comes back with the first macro and
+// gives way to the hint again when the last one goes.
+TEST_F(MacroEditorTest, AnEmptyMacroListSaysHowToStart)
+{
+    openMacroPage();
+    const auto hintShown = [&] {
+        const bool hint = editor()->findControl(QStringLiteral("macro_list_empty_hint"))->isVisible();
+        EXPECT_NE(hint, editor()->findControl(QStringLiteral("macro_name_list"))->isVisible());
+        return hint;
+    };
+    editor()->openMacroFolder(keyboardDevice()->DataFolder());
+    EXPECT_TRUE(hintShown());
+    createMacros({{"only", {test::keyEvent(0x04, true, 1)}}});
+    EXPECT_FALSE(hintShown());
+    selectMacro(0);
+    test::MessageBoxAnswers accept(1);
+    click(QStringLiteral("macro_btn_name_sub"));
+    EXPECT_TRUE(keyboardDevice()->MacroNames().empty());
+    EXPECT_TRUE(hintShown());
+}
+
 TEST_F(MacroEditorTest, DeclinedDeletionChangesNothing)
 {
     openMacroPage();

@@ -1,6 +1,6 @@
 // The pictures of the macro page that shell_screenshots saves: the main window over the simulated
-// keyboard showing a macro recorded through the hook messages, and the same with the action menu
-// open on a row.
+// keyboard showing the page without macros, a macro recorded through the hook messages, and the
+// same with the action menu open on a row.
 #include "macro_page_screenshots.h"
 #include "picture_file.h"
 #include "screenshot_language.h"
@@ -132,6 +132,11 @@ bool shootMacroPage(int dpi, const std::string& programFolder, const QString& fo
     page->profileControl()->selectTab(3);
     page->selectFunctionTab(1);
     CMacroControlUI* editor = window.macroEditors().activeEditor();
+    const QString suffix = QStringLiteral("-%1dpi").arg(dpi);
+    // As a new user first sees it: no macros yet.
+    editor->openMacroFolder(keyboard()->DataFolder());
+    runEventsFor(300);
+    bool saved = savePicture(window.widget()->grab(), folder, QStringLiteral("macro-page-empty") + suffix);
     {
         MacroStore store(keyboard()->DataFolder());
         store.loadList();
@@ -150,9 +155,7 @@ bool shootMacroPage(int dpi, const std::string& programFolder, const QString& fo
     rows->setScrollPosition(0);
     runEventsFor(300);
 
-    const QString suffix = QStringLiteral("-%1dpi").arg(dpi);
-    QPixmap page96 = window.widget()->grab();
-    bool saved = savePicture(page96, folder, QStringLiteral("macro-page") + suffix);
+    saved = savePicture(window.widget()->grab(), folder, QStringLiteral("macro-page") + suffix) && saved;
 
     // The menu of the second row, with its "record before" choices open.
     ui::Control* row = rows->itemAt(1);

@@ -1,8 +1,10 @@
-// Saves pictures of the main window, the skin window, a message box, the About window and the macro
-// page at 96 and 144 dpi, built offscreen from the skins beside this executable, into the folder
+// Saves pictures of the main window, the skin window, the tray menu, a message box, the About window
+// and the macro page at 96 and 144 dpi, built offscreen from the skins beside this executable, into the folder
 // given as the only argument. scripts/screenshots.sh runs it.
 #include "macro_page_screenshots.h"
+#include "picture_file.h"
 #include "screenshot_language.h"
+#include "window_picture.h"
 #include "platform/app_paths.h"
 #include "shell/about_wnd.h"
 #include "shell/file_error.h"
@@ -13,12 +15,14 @@
 #include "shell/private_fonts.h"
 #include "shell/skin_frame.h"
 #include "ui/button.h"
+#include "ui/popup_menu.h"
 #include "ui/screenshot.h"
 #include "ui/skin_resources.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -34,12 +38,20 @@ void settle()
     while (timer.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-bool save(const ui::Window& window, const QString& folder, const QString& name)
+using screenshots::saveWindowPicture;
+
+// The tray icon's menu as it opens, and with the pointer over its first entry.
+bool saveTrayMenu(CMainWnd& main, const QString& folder, const QString& suffix)
 {
-    const QString path = folder + u'/' + name + QStringLiteral(".png");
-    const bool saved = ui::saveWindowImage(window, path);
-    std::printf("%s %s (%dx%d)\n", saved ? "saved" : "FAILED", path.toStdString().c_str(), window.geometry().width(),
-                window.geometry().height());
+    ui::PopupMenu* menu = ui::PopupMenu::show(&main, QStringLiteral("menu.xml"), QPoint(400, 300));
+    if (menu == nullptr) return false;
+    settle();
+    bool saved = test::savePicture(menu->menu()->grab(), folder, QStringLiteral("tray-menu") + suffix);
+    menu->menu()->setActiveAction(menu->menu()->actions().value(0));
+    settle();
+    saved = test::savePicture(menu->menu()->grab(), folder, QStringLiteral("tray-menu-hover") + suffix) && saved;
+    menu->close();
+    settle();
     return saved;
 }
 
@@ -50,10 +62,10 @@ bool saveSkinWindow(CMainWnd& main, const QString& folder, const QString& suffix
     CSkinFrame* frame = main.skinChoice().frame();
     if (frame == nullptr) return false;
     settle();
-    bool saved = save(*frame, folder, QStringLiteral("skin-window-images") + suffix);
+    bool saved = saveWindowPicture(*frame, folder, QStringLiteral("skin-window-images") + suffix);
     frame->find<ui::Button>(QStringLiteral("skin_color"))->activate();
     settle();
-    saved = save(*frame, folder, QStringLiteral("skin-window-colours") + suffix) && saved;
+    saved = saveWindowPicture(*frame, folder, QStringLiteral("skin-window-colours") + suffix) && saved;
     frame->find<ui::Button>(QStringLiteral("skin_image"))->activate();
     std::vector<ui::Button*> thumbnails;
     frame->root()->forEach([&thumbnails](ui::Control& control) {
@@ -63,7 +75,7 @@ bool saveSkinWindow(CMainWnd& main, const QString& folder, const QString& suffix
     thumbnails[1]->activate();
     main.skinChoice().closeFrame();
     settle();
-    saved = save(main, folder, QStringLiteral("main-window-background") + suffix) && saved;
+    saved = saveWindowPicture(main, folder, QStringLiteral("main-window-background") + suffix) && saved;
     main.skinChoice().openFrame();
     if (main.skinChoice().frame() != nullptr) main.skinChoice().frame()->find<ui::Button>(QStringLiteral("skin_reset"))->activate();
     main.skinChoice().closeFrame();
@@ -93,16 +105,17 @@ bool shootAt(int dpi, const std::string& programFolder, const QString& folder)
     main.applyDisplayScale();
     settle();
     const QString suffix = QStringLiteral("-%1dpi").arg(dpi);
-    bool saved = save(main, folder, QStringLiteral("main-window") + suffix);
+    bool saved = saveWindowPicture(main, folder, QStringLiteral("main-window") + suffix);
 
     saved = saveSkinWindow(main, folder, suffix) && saved;
+    saved = saveTrayMenu(main, folder, suffix) && saved;
 
     CMsgWnd box;
     if (box.prepare(&main, QString(), QStringLiteral("message_text_29"), main.displayDpi(), true, CMsgWnd::kQuestion).ok()) {
         box.show();
         box.centre();
         settle();
-        saved = save(box, folder, QStringLiteral("message-box") + suffix) && saved;
+        saved = saveWindowPicture(box, folder, QStringLiteral("message-box") + suffix) && saved;
         box.close();
     } else {
         saved = false;
@@ -113,7 +126,7 @@ bool shootAt(int dpi, const std::string& programFolder, const QString& folder)
         about.show();
         about.centre();
         settle();
-        saved = save(about, folder, QStringLiteral("about-window") + suffix) && saved;
+        saved = saveWindowPicture(about, folder, QStringLiteral("about-window") + suffix) && saved;
         about.close();
     } else {
         saved = false;

@@ -129,8 +129,8 @@ void CColorSelectWnd::loadPalette()
         auto* slot = find<ui::Option>(kCollectedPrefix + QString::number(index));
         if (slot == nullptr || !content.collected[index]) continue;
         const CollectedColour& stored = *content.collected[index];
-        slot->setBkColor(kEmptySlotColour);
-        slot->setAttribute(QStringLiteral("selectedbkcolor"), argbText(kEmptySlotColour));
+        // An empty slot keeps the skin's empty look (dark, outlined), so that it does not pass for
+        // a white one; the file still holds white for it.
         slot->setUserData(QString::fromStdString(stored.userData));
         if (slot->userData() == kOccupied) {
             slot->setBkColor(stored.colour);
@@ -235,7 +235,8 @@ void CColorSelectWnd::saveCollection()
     PaletteContent content;
     for (size_t index = 0; index < kPaletteSlotCount; ++index) {
         if (ui::Control* slot = findControl(kCollectedPrefix + QString::number(index))) {
-            content.collected[index] = CollectedColour{slot->bkColor(), slot->userData().toStdString()};
+            const bool occupied = slot->userData() == kOccupied;
+            content.collected[index] = CollectedColour{occupied ? slot->bkColor() : kEmptySlotColour, slot->userData().toStdString()};
         }
     }
     content.collectedSelection = collectedIndex_;

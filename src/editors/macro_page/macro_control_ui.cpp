@@ -72,7 +72,16 @@ void CMacroControlUI::openMacroFolder(const std::string& folder)
         for (const MacroEntry& entry : store_->entries()) names->add(makeNameItem(entry));
         names->selectItem(-1, false);
     }
+    showListOrHint();
     showMacro(std::nullopt);
+}
+
+void CMacroControlUI::showListOrHint()
+{
+    ui::List* names = nameList();
+    const bool empty = names == nullptr || names->itemCount() == 0;
+    if (names != nullptr) names->setVisible(!empty);
+    if (Control* hint = findControl(QStringLiteral("macro_list_empty_hint"))) hint->setVisible(empty);
 }
 
 std::optional<std::size_t> CMacroControlUI::selectedMacro() const
@@ -137,6 +146,7 @@ void CMacroControlUI::appendAndSelectLastMacro()
     ui::List* names = nameList();
     if (names == nullptr || store_->entries().empty()) return;
     names->add(makeNameItem(store_->entries().back()));
+    showListOrHint();
     names->selectItem(names->itemCount() - 1, false);
     onMacroSelected();
 }
@@ -188,6 +198,7 @@ void CMacroControlUI::deleteMacro()
     store_->deleteMacro(*index);
     ui::List* names = nameList();
     names->remove(names->itemAt(static_cast<int>(*index)));
+    showListOrHint();
     if (names->itemCount() > 0) {
         names->selectItem(0, false);
         showMacro(selectedMacro());

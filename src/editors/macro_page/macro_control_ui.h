@@ -106,6 +106,8 @@ private:
     void appendAndSelectLastMacro();
     // Shows the macro at the index (rows and name); none shows an empty page.
     void showMacro(std::optional<std::size_t> index);
+    // Without macros a hint stands in the list's place.
+    void showListOrHint();
     // Runs a row command with the delays the user typed taken first, and saves when it changed
     // something.
     template <typename Command>

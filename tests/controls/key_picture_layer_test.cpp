@@ -4,28 +4,8 @@
 #include "controls/key_picture_layer.h"
 #include "controls/select_panel_ui.h"
 
-#include <QPaintEvent>
-
 namespace norvane::test {
 namespace {
-
-// Counts the paint events of a widget and keeps the last painted region.
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-    QRegion region;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++count;
-            region = static_cast<QPaintEvent*>(event)->region();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // A panel of one plain colour with three lit keys in a row (key_0 at x 10..39, key_1 at 50..79,
 // key_2 at 90..119, all at y 10..39) and a hidden key_3 over key_0.

@@ -1,12 +1,13 @@
 // The processor time one frame of the keyboard picture costs, drawn offscreen from the shipped
 // skins in the main window: the frame's key colours are handed to the page as the device's frame
 // timer does, and the window repaints what changed. Per scenario it prints the processor time of
-// the whole process and of the main thread per frame, and how many key buttons and other controls
-// were painted per frame, in the quickest round.
+// the whole process and of the main thread per frame, and how many key buttons, pictures of a
+// panel's keys and other controls were painted per frame, in the quickest round.
 //   key_picture_paint_bench [--frames=N] [--rounds=R] [--dpi=D]   (default: 7 rounds of 100 frames, 96 dpi)
 // Scenarios: every key changes colour (an animated mode), one key changes, nothing changes.
 #include "controls/device_key_button_ui.h"
 #include "controls/device_option_ui.h"
+#include "controls/key_picture_layer.h"
 #include "models/colour_frame.h"
 #include "models/default_key_code_table.h"
 #include "models/movantis_keyboard_device.h"
@@ -47,10 +48,12 @@ void settle()
     while (timer.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// Counts the paint events of the key buttons and of every other control of the window.
+// Counts the paint events of the key buttons, of the pictures that draw a panel's keys together
+// and of every other control of the window.
 class PaintCounter : public QObject {
 public:
     int keys = 0;
+    int pictures = 0;
     int others = 0;
 
 protected:
@@ -60,6 +63,8 @@ protected:
             const auto* widget = dynamic_cast<ui::ControlWidget*>(watched);
             if (widget != nullptr && dynamic_cast<CDeviceKeyButtonUI*>(widget->control()) != nullptr) {
                 ++keys;
+            } else if (dynamic_cast<KeyPictureLayer*>(watched) != nullptr) {
+                ++pictures;
             } else {
                 ++others;
             }
@@ -122,6 +127,9 @@ int run(int frames, int rounds, int dpi)
     window.root()->forEach([&counter](ui::Control& control) {
         if (control.widget() != nullptr) control.widget()->installEventFilter(&counter);
     });
+    for (QWidget* widget : window.widget()->findChildren<QWidget*>()) {
+        if (dynamic_cast<KeyPictureLayer*>(widget) != nullptr) widget->installEventFilter(&counter);
+    }
 
     std::printf("key picture, the quickest of %d rounds of %d frames at %d dpi (offscreen)\n", rounds, frames, dpi);
     for (const Scenario& scenario : kScenarios) {
@@ -133,7 +141,7 @@ int run(int frames, int rounds, int dpi)
         double process = 0;
         double thread = 0;
         for (int round = 0; round < rounds; ++round) {
-            counter.keys = counter.others = 0;
+            counter.keys = counter.pictures = counter.others = 0;
             const double processBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
             const double threadBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
             for (int frame = 1; frame <= frames; ++frame) {
@@ -148,9 +156,10 @@ int run(int frames, int rounds, int dpi)
                 thread = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadBefore;
             }
         }
-        std::printf("%-18s %8.1f us/frame (main thread %8.1f), %6.1f keys and %5.1f other controls painted per frame\n",
-                    scenario.name, process / frames * 1e6, thread / frames * 1e6,
-                    static_cast<double>(counter.keys) / frames, static_cast<double>(counter.others) / frames);
+        std::printf("%-18s %8.1f us/frame (main thread %8.1f), %6.1f keys, %4.1f key pictures and %5.1f other controls "
+                    "painted per frame\n",
+                    scenario.name, process / frames * 1e6, thread / frames * 1e6, static_cast<double>(counter.keys) / frames,
+                    static_cast<double>(counter.pictures) / frames, static_cast<double>(counter.others) / frames);
     }
     removeModelPages(window, *pages);
     return 0;

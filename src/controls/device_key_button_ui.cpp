@@ -44,6 +44,12 @@ void CDeviceKeyButtonUI::setLightLayer(uint32_t colour, uint8_t alpha, bool on)
     invalidate();
 }
 
+void CDeviceKeyButtonUI::invalidate()
+{
+    if (pictureLayer_ != nullptr && pictureLayer_->keyChanged(*this)) return;
+    ui::Button::invalidate();
+}
+
 void CDeviceKeyButtonUI::setSetImageHidden(int hidden)
 {
     setImageHidden_ = hidden != 0 ? 1 : 0;

@@ -2,10 +2,12 @@
 
 #include "controls/key_caption.h"
 #include "controls/key_light_layer.h"
+#include "controls/key_picture_layer.h"
 #include "controls/uniform_backdrop.h"
 #include "ui/button.h"
 
 #include <QImage>
+#include <QPointer>
 
 #include <cstdint>
 #include <optional>
@@ -50,6 +52,16 @@ public:
 
     bool setAttribute(const QString& name, const QString& value) override;
 
+    // The layer of the panel that draws this key in the picture of all its keys; a change of the
+    // key's look goes to the layer while it covers the key, and to the key's widget otherwise.
+    void setPictureLayer(KeyPictureLayer* layer) { pictureLayer_ = layer; }
+    void invalidate() override;
+    // Paints the key as its widget does, at the painter's origin.
+    void drawKey(QPainter& painter) { paint(painter); }
+    // Whether the key paints every pixel of its place opaque (over a plain backdrop, which it
+    // paints itself).
+    bool paintsWholePlace() const { return backdrop_.colour().has_value(); }
+
 protected:
     void handleEvent(ui::ControlEvent& event) override;
     void paint(QPainter& painter) override;
@@ -79,6 +91,7 @@ private:
     void paintLayers(QPainter& painter);
     void paintLight(QPainter& painter);
 
+    QPointer<KeyPictureLayer> pictureLayer_;
     UniformBackdrop backdrop_;
     KeyLightLayer light_;
     KeyCaption caption_;

@@ -8,6 +8,43 @@
 
 namespace norvane {
 
+CSelectPanelUI::CSelectPanelUI() : pictureLayer_(new KeyPictureLayer(*widget())) {}
+
+// The layer goes first, so that the keys, deleted after it, no longer reach it.
+CSelectPanelUI::~CSelectPanelUI()
+{
+    delete pictureLayer_.data();
+}
+
+void CSelectPanelUI::invalidate()
+{
+    ui::VerticalLayout::invalidate();
+    if (pictureLayer_ != nullptr) pictureLayer_->panelChanged();
+}
+
+bool CSelectPanelUI::drawsKeysTogether() const
+{
+    return pictureLayer_ != nullptr && pictureLayer_->coversKeys();
+}
+
+void CSelectPanelUI::childAdded(ui::Control* child)
+{
+    if (pictureLayer_ == nullptr) return;
+    pictureLayer_->childAdded();
+    if (auto* key = dynamic_cast<CDeviceKeyButtonUI*>(child)) {
+        pictureLayer_->addKey(*key);
+        key->setPictureLayer(pictureLayer_);
+    }
+}
+
+void CSelectPanelUI::childRemoved(ui::Control* child, int)
+{
+    auto* key = dynamic_cast<CDeviceKeyButtonUI*>(child);
+    if (key == nullptr || pictureLayer_ == nullptr) return;
+    key->setPictureLayer(nullptr);
+    pictureLayer_->removeKey(*key);
+}
+
 void CSelectPanelUI::handleEvent(ui::ControlEvent& event)
 {
     ui::VerticalLayout::handleEvent(event);

@@ -578,7 +578,7 @@ void Control::refresh()
 {
     if (widget_ == nullptr) return;
     widget_->setToolTip(toolTip());
-    widget_->update();
+    invalidate();
 }
 
 void Control::handleEvent(ControlEvent& event)

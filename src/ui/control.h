@@ -165,8 +165,9 @@ public:
     // Adds the image strings the control draws as it first shows (for decoding them ahead).
     virtual void listImages(QStringList& images) const;
 
-    // Repaint, and lay out again (after a change of size, visibility or content).
-    void invalidate();
+    // Repaint, and lay out again (after a change of size, visibility or content). A control that
+    // another one draws passes the repaint on to it.
+    virtual void invalidate();
     void relayout();
 
     double scale() const;

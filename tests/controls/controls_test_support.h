@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +28,24 @@
 namespace norvane::test {
 
 inline const QString kControlFixtures = QStringLiteral(NORVANE_CONTROLS_FIXTURES);
+
+// Counts the paint events of a widget and keeps the region last painted.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            region = static_cast<QPaintEvent*>(event)->region();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 struct Noted {
     QString type;

@@ -2,25 +2,10 @@
 
 #include "controls/device_key_button_ui.h"
 
-#include <QEvent>
 #include <QPainter>
 
 namespace norvane::test {
 namespace {
-
-// Counts the paint events of a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) ++count;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 class DeviceKeyButtonTest : public ControlTest {
 protected:
@@ -157,8 +142,8 @@ TEST_F(DeviceKeyButtonTest, ALightChangeRepaintsWhatLiesUnderTheKeyOnlyWhereThat
             EXPECT_EQ(pixelAt(*probe, QPoint(0, 0)), QColor(Qt::black));
         }
 
-        PaintCounter hostPaints(host.widget());
-        PaintCounter probePaints(probe->widget());
+        PaintWatch hostPaints(host.widget());
+        PaintWatch probePaints(probe->widget());
         probe->setLightLayer(0x00FF00, 255, true);
         pump(30);
         EXPECT_GE(probePaints.count, 1);

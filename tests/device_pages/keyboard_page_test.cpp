@@ -2,6 +2,7 @@
 
 #include "controls/device_key_button_ui.h"
 #include "controls/device_window_messages.h"
+#include "controls/select_panel_ui.h"
 #include "models/colour_frame.h"
 #include "models/key_marks.h"
 #include "models/movantis_keyboard_device.h"
@@ -110,6 +111,9 @@ TEST_F(KeyboardPageTest, FrameShowsOnTheVisibleKeysOfTheKeyPage)
     device->SetKeyColour(102, packFrameColour({0xFF, 0, 0, 0xFF}));
     device->RenderFrame();
     EXPECT_TRUE(page->isLightControlVisible(control(64)));
+    // The shipped picture is drawn by its panel, all keys together.
+    pump(50);
+    EXPECT_TRUE(page->find<CSelectPanelUI>(QStringLiteral("device_key_light"))->drawsKeysTogether());
     EXPECT_EQ(button(64).lightColour(), 0x102030u);
     EXPECT_EQ(button(64).lightAlpha(), 0x80);
     // A key this keyboard has no cap for stays dark.

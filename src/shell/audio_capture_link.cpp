@@ -233,8 +233,35 @@ void AudioCaptureLink::onCopyData(const WindowMessage& message)
         processAudioFrame(data);
         return;
     }
+    CMovantisUSBDevice* keyboard = selectedKeyboard();
+    std::lock_guard lock(bandsMutex_);
     copyLittleEndianValues(data.bytes, audioBands_);
-    if (CMovantisUSBDevice* keyboard = selectedKeyboard()) keyboard->FeedAudioBands(audioBands_);
+    if (keyboard != nullptr) keyboard->FeedAudioBands(audioBands_);
+}
+
+bool AudioCaptureLink::takeCopyDataDirectly(const WindowMessage& message)
+{
+    const CopyData& data = message.copyData;
+    const int64_t capture = captureProcess_.load();
+    if (data.dwData != kAudioBandsData || data.bytes.empty() || capture == 0 || message.senderProcess != capture) return false;
+    std::lock_guard lock(bandsMutex_);
+    if (directKeyboard_ == nullptr) return false;
+    copyLittleEndianValues(data.bytes, audioBands_);
+    directKeyboard_->FeedAudioBands(audioBands_);
+    return true;
+}
+
+void AudioCaptureLink::keyboardsChanged()
+{
+    const std::vector<CMovantisUSBDevice*> keyboards = window_.deviceList().devicesOfKind(DeviceKind::Keyboard);
+    std::lock_guard lock(bandsMutex_);
+    directKeyboard_ = keyboards.size() == 1 ? keyboards.front() : nullptr;
+}
+
+void AudioCaptureLink::stopDirectFeed()
+{
+    std::lock_guard lock(bandsMutex_);
+    directKeyboard_ = nullptr;
 }
 
 void AudioCaptureLink::processAudioFrame(const CopyData& data)

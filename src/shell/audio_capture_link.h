@@ -84,6 +84,15 @@ public:
     // WM_COPYDATA from another program (senderProcess set): frames (dwData 1) and the six-value
     // input (dwData 2) of the capture program.
     void onCopyData(const WindowMessage& message);
+    // On the endpoint's thread: the capture program's six-value input goes straight to the
+    // keyboard, without waking the UI thread, while there is one keyboard object (the selection
+    // cannot then change which keyboard takes it). True when it was taken; anything else is for
+    // onCopyData.
+    bool takeCopyDataDirectly(const WindowMessage& message);
+    // The device objects may have changed (an arrival creates them): the keyboard fed directly.
+    void keyboardsChanged();
+    // Before the device objects go: nothing is fed directly any more.
+    void stopDirectFeed();
     // WM_CAPTURE_START_FAILED_MSG.
     void showStartFailure();
 
@@ -115,7 +124,11 @@ private:
     Json::Value document_;
     MusicStyleSet styles_;
     AudioFrameLevels frames_;
+    // The six-value input and the keyboard fed from the endpoint's thread; the UI thread sets the
+    // keyboard, and the input is shared by both ways in.
+    std::mutex bandsMutex_;
     std::array<int32_t, 6> audioBands_{};
+    CMovantisUSBDevice* directKeyboard_ = nullptr;
     MusicWnd* musicWnd_ = nullptr;
 
     // Written by the watchdog and the UI thread.

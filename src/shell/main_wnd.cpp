@@ -152,9 +152,6 @@ void CMainWnd::openEndpoint()
         kEndpointClassName, kProductName,
         [accepting = acceptingMessages_, window, mailbox = ctlRequests_.mailbox(), audio = &audio_](const WindowMessage& message) -> int64_t {
             if (!accepting->load()) return 0;
-            // A hook message carries the address of a record in this process: one from another
-            // program is never passed on.
-            if (isHookRecordMessage(message.message)) return 0;
             if (message.message == WM_COPYDATA) {
                 if (message.copyData.dwData == commands::kCtlRequestData) return forwardCtlRequest(*mailbox, window, message.copyData);
                 // A stream of colours for the keyboard does not wake the UI thread frame by frame.
@@ -164,6 +161,9 @@ void CMainWnd::openEndpoint()
                 return Window::sendTo(window, static_cast<int>(WM_COPYDATA), 0, reinterpret_cast<intptr_t>(&message))
                     .value_or(0);
             }
+            // A hook message carries the address of a record in this process: one from another
+            // program is never passed on.
+            if (isHookRecordMessage(message.message)) return 0;
             return Window::sendTo(window, static_cast<int>(message.message), static_cast<intptr_t>(message.wParam),
                                   static_cast<intptr_t>(message.lParam))
                 .value_or(0);

@@ -6,7 +6,8 @@
 // audio capture program sends it (WM_COPYDATA, dwData 2): the program takes copy data only from the
 // capture program it started, so for the streamed scenarios it runs from a folder of its own where
 // the outside colour feeder stands in for "AudioRecord" (a separate process, not measured).
-//   lighting_cpu_bench [--seconds=N] [scenario...]   (default: 30 s, every scenario)
+//   lighting_cpu_bench [--seconds=N] [--program=PATH] [scenario...]
+//       defaults: 30 s, every scenario, the program of this build (another build's, to compare)
 // Scenarios: animated-hidden, animated-shown, static-shown, stream-30, stream-30-hidden, no-device.
 #include <algorithm>
 #include <chrono>
@@ -253,11 +254,14 @@ Measurement measure(const std::string& installedProgram, const Scenario& scenari
 int main(int argc, char** argv)
 {
     std::chrono::seconds measured(30);
+    std::string program = NORVANE_PROGRAM;
     std::vector<std::string> chosen;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument.rfind("--seconds=", 0) == 0) {
             measured = std::chrono::seconds(std::max(1, std::atoi(argument.c_str() + 10)));
+        } else if (argument.rfind("--program=", 0) == 0) {
+            program = argument.substr(10);
         } else {
             chosen.push_back(argument);
         }
@@ -272,7 +276,7 @@ int main(int argc, char** argv)
     int status = 0;
     for (const Scenario& scenario : kScenarios) {
         if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), scenario.name) == chosen.end()) continue;
-        const Measurement result = measure(NORVANE_PROGRAM, scenario, measured);
+        const Measurement result = measure(program, scenario, measured);
         if (!result.ok) {
             std::fprintf(stderr, "%s: %s\n", scenario.name, result.failure.c_str());
             status = 1;

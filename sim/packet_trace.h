@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <deque>
 #include <vector>
 
 #include "sim/keyboard_link.h"
@@ -20,7 +19,8 @@ struct TraceEntry {
 };
 
 // The command reports that crossed either link, oldest first. It keeps the latest entries up to
-// its capacity, so a long simulated session (lighting frames stream all the time) stays bounded.
+// its capacity, so a long simulated session (lighting frames stream all the time) stays bounded;
+// once full, each new entry takes the place of the oldest, so recording allocates nothing.
 class PacketTrace {
 public:
     static constexpr size_t kDefaultCapacity = 65536;
@@ -31,7 +31,9 @@ public:
     void setCapacity(size_t capacity);
 
 private:
-    std::deque<TraceEntry> entries_;
+    // A ring once it holds capacity_ entries: the oldest is at oldest_.
+    std::vector<TraceEntry> entries_;
+    size_t oldest_ = 0;
     size_t capacity_ = kDefaultCapacity;
 };
 

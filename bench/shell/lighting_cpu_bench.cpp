@@ -1,13 +1,15 @@
 // Measures what the whole program uses while its keyboard lights, per scenario: its processor time
 // (user plus system, as a share of one core) and its wake-ups per second over the measured time.
 // The program runs on a virtual X server (Xvfb) with the simulated keyboard by cable; the light
-// mode is set with the simulated keyboard's light keys (as norvane-ctl sim light does), the window
-// is hidden with a click on its close button (xdotool), and the outside colour is fed as the
-// audio capture program feeds it (WM_COPYDATA, dwData 2).
-//   lighting_cpu_bench [--seconds=N] [scenario...]   (default: 30 s, every scenario)
+// mode is set with the simulated keyboard's light keys (as norvane-ctl sim light does), and the
+// window is hidden with a click on its close button (xdotool). The outside colour comes as the
+// audio capture program sends it (WM_COPYDATA, dwData 2): the program takes copy data only from the
+// capture program it started, so for the streamed scenarios it runs from a folder of its own where
+// the outside colour feeder stands in for "AudioRecord" (a separate process, not measured).
+//   lighting_cpu_bench [--seconds=N] [--program=PATH] [scenario...]
+//       defaults: 30 s, every scenario, the program of this build (another build's, to compare)
 // Scenarios: animated-hidden, animated-shown, static-shown, stream-30, stream-30-hidden, no-device.
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -22,6 +24,7 @@
 
 #include "platform/registered_messages.h"
 #include "platform/window_messenger.h"
+#include "feed_control.h"
 #include "private_program_environment.h"
 #include "program_usage.h"
 #include "shell/simulation_plug_message.h"
@@ -124,26 +127,25 @@ bool clickCloseButton()
                .find("clicked") != std::string::npos;
 }
 
-// Sends the outside colour at the given rate until stop, round the colour circle; the number of
-// frames the window took.
-void feedOutsideColour(const WindowHandle& window, int framesPerSecond, const std::atomic<bool>& stop,
-                       std::atomic<int>& taken)
+// The program beside the outside colour feeder, in a folder of its own inside `folder`: the
+// program's file linked (or copied: the program finds its data beside its own file), the rest of
+// its folder linked, and the feeder as its capture program. The program's path; empty on failure.
+std::string programBesideFeeder(const std::filesystem::path& program, const std::filesystem::path& folder)
 {
-    const auto period = std::chrono::microseconds(1000000 / framesPerSecond);
-    auto next = Clock::now();
-    for (uint32_t frame = 0; !stop.load(); ++frame) {
-        const uint8_t phase = static_cast<uint8_t>(frame);
-        const int32_t values[6] = {phase, static_cast<uint8_t>(255 - phase), 128, 0, 0, 0};
-        WindowMessage message;
-        message.message = WM_COPYDATA;
-        message.copyData.dwData = 2;
-        for (int32_t value : values) {
-            for (int shift = 0; shift < 32; shift += 8) message.copyData.bytes.push_back(static_cast<uint8_t>(value >> shift));
-        }
-        if (sendMessage(window, message, kAnswerLimitMs).status == SendStatus::Answered) taken.fetch_add(1);
-        next += period;
-        std::this_thread::sleep_until(next);
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path copy = folder / "program";
+    fs::create_directories(copy, error);
+    for (const fs::directory_entry& entry : fs::directory_iterator(program.parent_path(), error)) {
+        const fs::path name = entry.path().filename();
+        if (name == program.filename() || name == "AudioRecord") continue;
+        fs::create_symlink(entry.path(), copy / name, error);
     }
+    fs::create_symlink(NORVANE_OUTSIDE_COLOUR_FEEDER, copy / "AudioRecord", error);
+    if (error) return {};
+    fs::create_hard_link(program, copy / program.filename(), error);
+    if (error) fs::copy_file(program, copy / program.filename(), error);
+    return error ? std::string() : (copy / program.filename()).string();
 }
 
 struct Measurement {
@@ -153,12 +155,30 @@ struct Measurement {
     double framesFedPerSecond = 0;
 };
 
-Measurement measure(const std::string& program, const Scenario& scenario, std::chrono::seconds measured)
+Measurement measure(const std::string& installedProgram, const Scenario& scenario, std::chrono::seconds measured)
 {
     Measurement result;
-    PrivateProgramEnvironment environment(scenario.name, false);
+    const bool streaming = scenario.streamFramesPerSecond > 0;
+    char controlPattern[] = "/tmp/norvane-feed-XXXXXX";
+    const int controlFd = streaming ? ::mkstemp(controlPattern) : -1;
+    if (controlFd >= 0) ::close(controlFd);
+    const std::string controlPath = controlFd >= 0 ? controlPattern : "";
+    PrivateProgramEnvironment environment(scenario.name, false, {std::string(kFeedControlVariable) + "=" + controlPath});
     // This process finds the program's window in the program's own runtime folder.
     ::setenv("XDG_RUNTIME_DIR", environment.runtimeFolder().c_str(), 1);
+    FeedControl* control = streaming ? mapFeedControl(controlPath) : nullptr;
+    const std::string program =
+        streaming ? programBesideFeeder(installedProgram, std::filesystem::path(environment.runtimeFolder()).parent_path())
+                  : installedProgram;
+    const auto removeControl = [&] {
+        unmapFeedControl(control);
+        if (!controlPath.empty()) std::filesystem::remove(controlPath);
+    };
+    if (streaming && (control == nullptr || program.empty())) {
+        removeControl();
+        result.failure = "the outside colour feeder could not be set up";
+        return result;
+    }
 
     std::string programArgument = program;
     std::string option = std::string("--simulate=") + scenario.simulate;
@@ -172,9 +192,11 @@ Measurement measure(const std::string& program, const Scenario& scenario, std::c
     }
 
     const auto finish = [&] {
+        if (control != nullptr) control->framesPerSecond.store(0);
         ::kill(pid, SIGTERM);
         int status = 0;
         ::waitpid(pid, &status, 0);
+        removeControl();
     };
     WindowHandle window;
     for (const auto deadline = Clock::now() + kStartLimit; !window.valid() && Clock::now() < deadline;) {
@@ -208,27 +230,22 @@ Measurement measure(const std::string& program, const Scenario& scenario, std::c
         std::this_thread::sleep_for(kModeSettleTime);
     }
 
-    std::atomic<bool> stopFeeding{false};
-    std::atomic<int> fed{0};
-    std::thread feeder;
-    if (scenario.streamFramesPerSecond > 0) {
-        feeder = std::thread([&] { feedOutsideColour(window, scenario.streamFramesPerSecond, stopFeeding, fed); });
+    if (control != nullptr) {
+        control->framesPerSecond.store(static_cast<uint32_t>(scenario.streamFramesPerSecond));
         std::this_thread::sleep_for(kModeSettleTime);
     }
-    const int fedBefore = fed.load();
+    const uint64_t fedBefore = control != nullptr ? control->taken.load() : 0;
     const ProgramUsage before = programUsage(pid);
     std::this_thread::sleep_for(measured);
     const ProgramUsage after = programUsage(pid);
-    const int fedAfter = fed.load();
-    stopFeeding.store(true);
-    if (feeder.joinable()) feeder.join();
+    const uint64_t fedAfter = control != nullptr ? control->taken.load() : 0;
     finish();
 
     const double seconds = std::chrono::duration<double>(measured).count();
     result.ok = before.ok && after.ok;
     if (!result.ok) result.failure = "the program ended while it was measured";
     result.rate = usageRate(before, after, seconds);
-    result.framesFedPerSecond = (fedAfter - fedBefore) / seconds;
+    result.framesFedPerSecond = static_cast<double>(fedAfter - fedBefore) / seconds;
     return result;
 }
 
@@ -237,11 +254,14 @@ Measurement measure(const std::string& program, const Scenario& scenario, std::c
 int main(int argc, char** argv)
 {
     std::chrono::seconds measured(30);
+    std::string program = NORVANE_PROGRAM;
     std::vector<std::string> chosen;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument.rfind("--seconds=", 0) == 0) {
             measured = std::chrono::seconds(std::max(1, std::atoi(argument.c_str() + 10)));
+        } else if (argument.rfind("--program=", 0) == 0) {
+            program = argument.substr(10);
         } else {
             chosen.push_back(argument);
         }
@@ -256,7 +276,7 @@ int main(int argc, char** argv)
     int status = 0;
     for (const Scenario& scenario : kScenarios) {
         if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), scenario.name) == chosen.end()) continue;
-        const Measurement result = measure(NORVANE_PROGRAM, scenario, measured);
+        const Measurement result = measure(program, scenario, measured);
         if (!result.ok) {
             std::fprintf(stderr, "%s: %s\n", scenario.name, result.failure.c_str());
             status = 1;

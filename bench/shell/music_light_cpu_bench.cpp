@@ -3,7 +3,8 @@
 // The program runs offscreen with the simulated keyboard by cable in the music mode (29); the
 // capture program it started records a PulseAudio daemon of the bench's own, into whose null sink
 // a melody of short notes plays.
-//   music_light_cpu_bench [--seconds=N]   (default: 30 s)
+//   music_light_cpu_bench [--seconds=N] [--program=PATH]
+//       defaults: 30 s, the program of this build (another build's, to compare)
 #include "capture_test_support.h"
 #include "platform/endpoint_socket.h"
 #include "platform/registered_messages.h"
@@ -72,9 +73,11 @@ void playMelody(const std::string& server, const std::atomic<bool>& stop)
 int main(int argc, char** argv)
 {
     std::chrono::seconds measured(30);
+    std::string program = NORVANE_PROGRAM;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument.rfind("--seconds=", 0) == 0) measured = std::chrono::seconds(std::max(1, std::atoi(argument.c_str() + 10)));
+        if (argument.rfind("--program=", 0) == 0) program = argument.substr(10);
     }
     char soundFolderPattern[] = "/tmp/norvane-music-bench-XXXXXX";
     const std::string soundFolder = ::mkdtemp(soundFolderPattern);
@@ -89,7 +92,6 @@ int main(int argc, char** argv)
         PrivateProgramEnvironment environment("music-light", true, {"PULSE_SERVER=" + daemon.server()});
         ::setenv("XDG_RUNTIME_DIR", environment.runtimeFolder().c_str(), 1);
 
-        std::string program = NORVANE_PROGRAM;
         std::string option = "--simulate=wired";
         char* arguments[] = {program.data(), option.data(), nullptr};
         pid_t pid = 0;

@@ -28,9 +28,9 @@ using Clock = std::chrono::steady_clock;
 // connections, however many, never keep another program from being served.
 constexpr size_t kMaxConnections = 64;
 constexpr size_t kMaxConnectionsPerProcess = 8;
-// Time for a connection to bring a frame, from its acceptance or its last frame. Senders write
-// their frame right after connecting (a post gives up after one second), so two seconds leave room
-// for a busy machine while a forgotten or hostile connection holds its place only briefly.
+// Time for a connection to bring its frame, from its acceptance. Senders write their frame right
+// after connecting (a post gives up after one second), so two seconds leave room for a busy machine
+// while a forgotten or hostile connection holds its place only briefly.
 constexpr auto kIdleTimeLimit = std::chrono::milliseconds(2000);
 // Accepted in one round before the connections already held are looked at again.
 constexpr size_t kAcceptsPerRound = kMaxConnections;
@@ -135,6 +135,8 @@ struct MessageEndpoint::Receiver {
         }
     }
 
+    // A sender writes its frame right after connecting, so it is usually there already: served at
+    // once, it needs no further round of poll.
     void admit(int fd, pid_t process)
     {
         const auto fromProcess = [process](const Connection& connection) { return connection.process == process; };
@@ -148,10 +150,11 @@ struct MessageEndpoint::Receiver {
             closeOldest([](const Connection&) { return true; });
         }
         connections.push_back({fd, process, Clock::now() + kIdleTimeLimit});
+        if (!serve(connections.back())) closeConnection(connections.size() - 1);
     }
 
-    // Takes one packet from a ready connection; false when the connection is to be closed (the
-    // peer closed it, or sent something that is not a frame).
+    // Takes the packet of a connection; false when the connection is to be closed (its frame was
+    // served, the peer closed it, or sent something that is not a frame).
     bool serve(Connection& connection)
     {
         const int fd = connection.fd;
@@ -174,8 +177,7 @@ struct MessageEndpoint::Receiver {
         if (message) message->senderProcess = static_cast<int32_t>(connection.process);
         int64_t result = message && handler ? handler(*message) : 0;
         if (frame->kind == FrameKind::Send) answer(fd, result);
-        connection.deadline = Clock::now() + kIdleTimeLimit;
-        return true;
+        return false;
     }
 
     // A sender that gave up waiting has closed its end; the answer is then simply lost.

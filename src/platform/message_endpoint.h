@@ -22,8 +22,10 @@ using WindowMessageHandler = std::function<int64_t(const WindowMessage&)>;
 // that is not one well-formed frame is dropped with its connection, and a registered message whose
 // name this process never registered is dropped (a send of it is answered 0). Each message carries
 // the id of the process that sent it (senderProcess), so that a handler can tell whose it is. A
-// connection that brings no frame for two seconds is closed, and each connecting process holds only
-// a few at once, so connections left idle never keep another program from being served.
+// connection carries one message: it is closed once its frame is served (after the answer of a
+// send), which spares the receiving thread a wake-up for the sender's hang-up. A connection that
+// brings no frame for two seconds is closed, and each connecting process holds only a few at once,
+// so connections left idle never keep another program from being served.
 class MessageEndpoint {
 public:
     enum class OpenError {

@@ -233,15 +233,50 @@ void AudioCaptureLink::onCopyData(const WindowMessage& message)
         processAudioFrame(data);
         return;
     }
+    CMovantisUSBDevice* keyboard = selectedKeyboard();
+    std::lock_guard lock(feedMutex_);
     copyLittleEndianValues(data.bytes, audioBands_);
-    if (CMovantisUSBDevice* keyboard = selectedKeyboard()) keyboard->FeedAudioBands(audioBands_);
+    if (keyboard != nullptr) keyboard->FeedAudioBands(audioBands_);
+}
+
+bool AudioCaptureLink::takeCopyDataDirectly(const WindowMessage& message)
+{
+    const CopyData& data = message.copyData;
+    const int64_t capture = captureProcess_.load();
+    const bool frame = data.dwData == audio_record::kAudioFrameData;
+    if ((!frame && data.dwData != kAudioBandsData) || data.bytes.empty() || capture == 0 || message.senderProcess != capture) {
+        return false;
+    }
+    std::lock_guard lock(feedMutex_);
+    if (directKeyboard_ == nullptr) return false;
+    if (frame) {
+        if (const std::optional<AudioFrameLevels::Values> levels = frames_.takeFrame(data.bytes)) directKeyboard_->FeedAudioLevels(*levels);
+        return true;
+    }
+    copyLittleEndianValues(data.bytes, audioBands_);
+    directKeyboard_->FeedAudioBands(audioBands_);
+    return true;
+}
+
+void AudioCaptureLink::keyboardsChanged()
+{
+    const std::vector<CMovantisUSBDevice*> keyboards = window_.deviceList().devicesOfKind(DeviceKind::Keyboard);
+    std::lock_guard lock(feedMutex_);
+    directKeyboard_ = keyboards.size() == 1 ? keyboards.front() : nullptr;
+}
+
+void AudioCaptureLink::stopDirectFeed()
+{
+    std::lock_guard lock(feedMutex_);
+    directKeyboard_ = nullptr;
 }
 
 void AudioCaptureLink::processAudioFrame(const CopyData& data)
 {
+    CMovantisUSBDevice* keyboard = selectedKeyboard();
+    std::lock_guard lock(feedMutex_);
     const std::optional<AudioFrameLevels::Values> levels = frames_.takeFrame(data.bytes);
-    if (!levels) return;
-    if (CMovantisUSBDevice* keyboard = selectedKeyboard()) keyboard->FeedAudioLevels(*levels);
+    if (levels && keyboard != nullptr) keyboard->FeedAudioLevels(*levels);
 }
 
 // The keyboard of the selected device item when it is one, else the first keyboard object.

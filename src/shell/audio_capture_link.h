@@ -84,12 +84,20 @@ public:
     // WM_COPYDATA from another program (senderProcess set): frames (dwData 1) and the six-value
     // input (dwData 2) of the capture program.
     void onCopyData(const WindowMessage& message);
+    // On the endpoint's thread: the capture program's frames and six-value input go straight to
+    // the keyboard, without waking the UI thread, while there is one keyboard object (the selection
+    // cannot then change which keyboard takes them). True when it was taken; anything else is for
+    // onCopyData.
+    bool takeCopyDataDirectly(const WindowMessage& message);
+    // The device objects may have changed (an arrival creates them): the keyboard fed directly.
+    void keyboardsChanged();
+    // Before the device objects go: nothing is fed directly any more.
+    void stopDirectFeed();
     // WM_CAPTURE_START_FAILED_MSG.
     void showStartFailure();
 
     const MusicStyleSet& musicStyles() const { return styles_; }
     const Json::Value& audioLightDocument() const { return document_; }
-    const AudioFrameLevels& frames() const { return frames_; }
     bool captureFound() const { return captureWindow().valid(); }
 
 private:
@@ -114,8 +122,12 @@ private:
 
     Json::Value document_;
     MusicStyleSet styles_;
+    // The frames, the six-value input and the keyboard fed from the endpoint's thread; the UI
+    // thread sets the keyboard, and the frames and input are shared by both ways in.
+    std::mutex feedMutex_;
     AudioFrameLevels frames_;
     std::array<int32_t, 6> audioBands_{};
+    CMovantisUSBDevice* directKeyboard_ = nullptr;
     MusicWnd* musicWnd_ = nullptr;
 
     // Written by the watchdog and the UI thread.

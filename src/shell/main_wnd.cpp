@@ -150,18 +150,20 @@ void CMainWnd::openEndpoint()
     MessageEndpoint::OpenError error = MessageEndpoint::OpenError::None;
     endpoint_ = MessageEndpoint::open(
         kEndpointClassName, kProductName,
-        [accepting = acceptingMessages_, window, mailbox = ctlRequests_.mailbox()](const WindowMessage& message) -> int64_t {
+        [accepting = acceptingMessages_, window, mailbox = ctlRequests_.mailbox(), audio = &audio_](const WindowMessage& message) -> int64_t {
             if (!accepting->load()) return 0;
-            // A hook message carries the address of a record in this process: one from another
-            // program is never passed on.
-            if (isHookRecordMessage(message.message)) return 0;
             if (message.message == WM_COPYDATA) {
                 if (message.copyData.dwData == commands::kCtlRequestData) return forwardCtlRequest(*mailbox, window, message.copyData);
+                // A stream of colours for the keyboard does not wake the UI thread frame by frame.
+                if (audio->takeCopyDataDirectly(message)) return 0;
                 // A payload travels by address, with its sender: the send returns only once the
                 // window is done with it.
                 return Window::sendTo(window, static_cast<int>(WM_COPYDATA), 0, reinterpret_cast<intptr_t>(&message))
                     .value_or(0);
             }
+            // A hook message carries the address of a record in this process: one from another
+            // program is never passed on.
+            if (isHookRecordMessage(message.message)) return 0;
             return Window::sendTo(window, static_cast<int>(message.message), static_cast<intptr_t>(message.wParam),
                                   static_cast<intptr_t>(message.lParam))
                 .value_or(0);
@@ -227,6 +229,7 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         if (wParam == 1 && (lParam == 0 || lParam == 1)) setLightControl(static_cast<int>(lParam));
     } else if (message == WM_DEVICE_ADD_MSG) {
         deviceList_.onInterfaceArrived(static_cast<size_t>(wParam));
+        audio_.keyboardsChanged();
     } else if (message == WM_DEVICE_REMOVE_MSG) {
         deviceList_.onInterfaceRemoved(static_cast<size_t>(wParam));
         openRgb_.devicesChanged();
@@ -304,6 +307,7 @@ void CMainWnd::onDestroy()
     workers_.stopAll();
     audio_.endCapture();
     openRgb_.stop();
+    audio_.stopDirectFeed();
     deviceList_.removeAllModelPages();
     tray_.remove();
     ui::quitMessageLoop(0);

@@ -297,6 +297,40 @@ TEST_F(WindowMessages, BadPacketsAreDroppedWithTheirConnectionAndServingGoesOn)
     EXPECT_EQ(inbox.messages().size(), 1u);
 }
 
+TEST_F(WindowMessages, AConnectionCarriesOneMessageAndItsAnswerThenItIsClosed)
+{
+    Inbox inbox;
+    auto endpoint = open("MainWnd", "Norvane RT-C350", inbox.handler(7));
+    const auto sendRaw = [](int fd, const WindowMessage& message, FrameKind kind) {
+        const std::vector<uint8_t> bytes = encodeFrame(*frameForMessage(message, kind));
+        return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    };
+
+    int fd = connectRaw(endpoint->handle().path);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(sendRaw(fd, {MSG_TEST, 1, 0, {}}, FrameKind::Send));
+    std::vector<uint8_t> reply(kFrameHeaderBytes);
+    ASSERT_EQ(::recv(fd, reply.data(), reply.size(), 0), static_cast<ssize_t>(kFrameHeaderBytes));
+    const auto decoded = decodeFrame(reply);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->lParam, 7);
+    EXPECT_TRUE(closedByPeer(fd));
+    ::close(fd);
+
+    // A second frame on the same connection is not taken.
+    fd = connectRaw(endpoint->handle().path);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(sendRaw(fd, {MSG_TEST, 2, 0, {}}, FrameKind::Post));
+    ASSERT_TRUE(sendRaw(fd, {MSG_TEST, 3, 0, {}}, FrameKind::Post));
+    EXPECT_TRUE(closedByPeer(fd));
+    ::close(fd);
+
+    EXPECT_EQ(sendMessage(endpoint->handle(), {MSG_TEST, 4, 0, {}}, 1000).answer, 7);
+    std::vector<uint64_t> delivered;
+    for (const WindowMessage& message : inbox.messages()) delivered.push_back(message.wParam);
+    EXPECT_EQ(delivered, (std::vector<uint64_t>{1, 2, 4}));
+}
+
 // Connections that never send, from this process and from another, hold no place that a sender
 // needs; the endpoint closes them once they have been idle for its time limit.
 TEST_F(WindowMessages, IdleConnectionsDoNotKeepSendersWaiting)

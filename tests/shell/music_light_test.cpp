@@ -319,6 +319,16 @@ TEST_F(MusicLightTest, OnlyTheStartedCaptureProgramsDataReachesTheKeyboard)
     six[24] = 9;  // beyond the six values
     send(2, six);
     EXPECT_EQ(fed.audioBands().at(0), (std::vector<int32_t>{0, 200, 0, 0, 0, 0}));
+    // The six values reach the keyboard without the window's thread: a send from that very
+    // thread, which handles no event meanwhile, is answered.
+    six[0] = 50;
+    WindowMessage direct;
+    direct.message = WM_COPYDATA;
+    direct.copyData = {2, six};
+    const WindowHandle mainWindow =
+        findWindow(std::string(audio_record::kMainWindowClassName), std::string(audio_record::kMainWindowTitle));
+    EXPECT_EQ(sendMessage(mainWindow, direct, 1000).status, SendStatus::Answered);
+    EXPECT_EQ(fed.audioBands().at(1), (std::vector<int32_t>{50, 200, 0, 0, 0, 0}));
 
     // The program now runs as another process: this one's data is dropped.
     captureProcess = ::getppid();
@@ -326,7 +336,7 @@ TEST_F(MusicLightTest, OnlyTheStartedCaptureProgramsDataReachesTheKeyboard)
     for (int frame = 0; frame < 3; ++frame) send(1, std::vector<uint8_t>(2000, 7));
     send(2, six);
     EXPECT_EQ(fed.audioLevels().size(), 1u);
-    EXPECT_EQ(fed.audioBands().size(), 1u);
+    EXPECT_EQ(fed.audioBands().size(), 2u);
 }
 
 // The capture program's mutex gone: the watchdog starts it again within two seconds and connects.

@@ -12,6 +12,7 @@
 #include "command_request.h"
 #include "sim/firmware.h"
 #include "sim/keyboard_interfaces.h"
+#include "sim/packet_trace.h"
 
 namespace norvane::sim {
 namespace {
@@ -310,6 +311,34 @@ TEST_F(SimulatedKeyboardTest, TraceRecordsEveryCommandPacket)
     EXPECT_EQ(keyboard.trace()[0].direction, Direction::FromKeyboard);
     keyboard.clearTrace();
     EXPECT_TRUE(keyboard.trace().empty());
+}
+
+// Past its capacity the trace keeps the latest entries, oldest first, however often it wrapped.
+TEST(PacketTraceTest, KeepsTheLatestEntriesInOrder)
+{
+    PacketTrace trace;
+    trace.setCapacity(3);
+    const auto record = [&](uint8_t first, uint8_t last) {
+        for (uint8_t mark = first; mark <= last; ++mark) {
+            CommandReport bytes{};
+            bytes[1] = mark;
+            trace.record(Direction::ToKeyboard, Link::Wired, bytes);
+        }
+    };
+    const auto marks = [&] {
+        std::vector<int> found;
+        for (const TraceEntry& entry : trace.entries()) found.push_back(entry.bytes[1]);
+        return found;
+    };
+    record(1, 7);
+    EXPECT_EQ(marks(), (std::vector<int>{5, 6, 7}));
+    trace.setCapacity(2);
+    EXPECT_EQ(marks(), (std::vector<int>{6, 7}));
+    record(8, 8);
+    EXPECT_EQ(marks(), (std::vector<int>{7, 8}));
+    trace.setCapacity(4);
+    record(9, 11);
+    EXPECT_EQ(marks(), (std::vector<int>{8, 9, 10, 11}));
 }
 
 TEST_F(SimulatedKeyboardTest, TransfersRunWhileAnotherThreadPlugsAndUnplugs)

@@ -183,7 +183,9 @@ void LightThread::settingsChanged()
 void LightThread::inputArrived()
 {
     inputArrived_.store(true);
-    wake_.set();
+    // A thread that waits for the link's next frame slot takes the input then; it is cleared
+    // before the thread looks at the input again.
+    if (!awaitingFrameSlot_.load()) wake_.set();
 }
 
 bool LightThread::waitForChange(Event& stop, uint32_t timeoutMs)
@@ -200,6 +202,8 @@ void LightThread::run(Event& stop)
     std::array<uint32_t, keyNumberCount> frame{};
     std::optional<std::array<uint32_t, keyNumberCount>> streamed;
     Clock::time_point lastStream{};
+    // Whether the thread waits for each of the link's frame slots rather than being woken by input.
+    bool holdInput = false;
     bool stopped = stop.isSet();
 
     while (!stopped) {
@@ -250,22 +254,34 @@ void LightThread::run(Event& stop)
 
         Clock::time_point deadline = Clock::time_point::max();
         if (animating) deadline = start + schedule.nextTick(periodTicks) * kStepTick;
+        bool awaitingSlot = false;
         if (streaming) {
             const milliseconds framePeriod(channel.usesReceiver() ? kReceiverFramePeriodMs : kDirectFramePeriodMs);
             const bool frameChanged = !streamed || *streamed != frame;
+            // Nothing came for the slot the thread kept: input wakes it at once again.
+            if (!frameChanged && !input) holdInput = false;
             const Clock::time_point nextFrame = lastStream + (frameChanged ? framePeriod : kStreamRefresh);
             if (now >= nextFrame) {
                 const bool taken = stream(frame);
                 lastStream = Clock::now();
                 streamed = frame;
                 if (!taken && stop.wait(kFailedStreamPauseMs)) break;
-                deadline = std::min(deadline, lastStream + kStreamRefresh);
+                deadline = std::min(deadline, lastStream + (holdInput ? framePeriod : kStreamRefresh));
+                awaitingSlot = holdInput;
             } else {
                 deadline = std::min(deadline, nextFrame);
+                awaitingSlot = frameChanged;
+                // Input comes faster than the link takes frames: while it does, the thread wakes
+                // once a slot and takes the latest, instead of once for the input and once more
+                // for its slot.
+                if (frameChanged) holdInput = true;
             }
         }
         const uint32_t timeout = deadline == Clock::time_point::max() ? kInfinite : millisecondsUntil(Clock::now(), deadline);
+        // Waiting for a slot, the thread is not woken by input: the slot's step takes the latest.
+        awaitingFrameSlot_.store(awaitingSlot);
         stopped = waitForChange(stop, timeout);
+        awaitingFrameSlot_.store(false);
     }
     debugLog("KB灯光线程设定退出");
 }

@@ -83,6 +83,9 @@ private:
     Event wake_{Event::Reset::Automatic};
     std::atomic<bool> settingsChanged_{true};
     std::atomic<bool> inputArrived_{false};
+    // Set while the thread waits only for the link's next frame slot, which comes within a frame
+    // period: input then needs no wake-up of its own.
+    std::atomic<bool> awaitingFrameSlot_{false};
 
     // Last, so that it stops before anything it uses goes away.
     WorkerThread thread_{kStopLimitMs};

@@ -17,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -53,12 +55,23 @@ std::pair<int, QByteArray> runCommand(const QString& program, const QStringList&
 std::string clientPackageFolder(std::string& why)
 {
     const std::string folder = NORVANE_OPENRGB_CLIENT_FOLDER;
-    if (std::filesystem::exists(folder + "/node_modules/openrgb-sdk/package.json")) return folder;
     std::filesystem::create_directories(folder);
+    // The tests run side by side: one installs the package while the others wait for it, since
+    // two installs into one folder spoil each other.
+    const int lock = ::open((folder + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock >= 0) ::flock(lock, LOCK_EX);
+    const auto unlock = [lock] {
+        if (lock >= 0) ::close(lock);
+    };
+    if (std::filesystem::exists(folder + "/node_modules/openrgb-sdk/package.json")) {
+        unlock();
+        return folder;
+    }
     const auto [status, output] = runCommand(QStringLiteral("npm"),
                                              {QStringLiteral("install"), QStringLiteral("--no-audit"), QStringLiteral("--no-fund"),
                                               QStringLiteral("--prefix"), QString::fromStdString(folder), QString::fromLatin1(kClientPackage)},
                                              QProcessEnvironment::systemEnvironment(), 180000);
+    unlock();
     if (status == 0 && std::filesystem::exists(folder + "/node_modules/openrgb-sdk/package.json")) return folder;
     why = output.toStdString();
     return {};

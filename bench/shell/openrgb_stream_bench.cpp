@@ -7,6 +7,7 @@
 // the simulated keyboard's plug message, which the latency includes (one local round trip).
 //   openrgb_stream_bench [--seconds=N] [--samples=N] [--fps=N] [--hidden]
 //       defaults: 20 s, 200 latency samples, 60 frames/s (0: Direct mode alone), window shown
+#include "loopback_connection.h"
 #include "models/openrgb/controller_description.h"
 #include "platform/registered_messages.h"
 #include "platform/window_messenger.h"
@@ -14,13 +15,8 @@
 #include "program_usage.h"
 #include "shell/simulation_plug_message.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,78 +45,33 @@ constexpr double kCoreShareTarget = 0.03;
 // A blocking client of the server with the protocol's framing.
 class SdkClient {
 public:
-    bool connect(uint16_t port)
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return false;
-        const int on = 1;
-        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        return true;
-    }
-    SdkClient() = default;
-    SdkClient(const SdkClient&) = delete;
-    SdkClient& operator=(const SdkClient&) = delete;
-    ~SdkClient()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
+    explicit SdkClient(uint16_t port) : connection_(port) {}
 
+    bool connected() const { return connection_.connected(); }
     bool send(PacketId id, const std::vector<uint8_t>& payload)
     {
         std::vector<uint8_t> packet;
         appendPacket(packet, 0, id, payload);
-        return ::send(fd_, packet.data(), packet.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(packet.size());
+        return connection_.sendAll(packet);
     }
     // The payload of the next packet, skipping notices; none after 5 s.
     std::optional<std::vector<uint8_t>> reply()
     {
         for (;;) {
-            std::vector<uint8_t> header = read(kHeaderSize);
+            std::vector<uint8_t> header = connection_.read(kHeaderSize, kReplyLimit);
             if (header.size() != kHeaderSize) return std::nullopt;
             const std::optional<PacketHeader> decoded = decodeHeader(std::span(header).first<kHeaderSize>());
             if (!decoded) return std::nullopt;
-            std::vector<uint8_t> payload = read(decoded->size);
+            std::vector<uint8_t> payload = connection_.read(decoded->size, kReplyLimit);
             if (payload.size() != decoded->size) return std::nullopt;
             if (decoded->id != static_cast<uint32_t>(PacketId::DeviceListUpdated)) return payload;
         }
     }
 
 private:
-    std::vector<uint8_t> read(size_t count)
-    {
-        std::vector<uint8_t> bytes(count);
-        size_t got = 0;
-        while (got < count) {
-            pollfd fd{fd_, POLLIN, 0};
-            if (::poll(&fd, 1, 5000) <= 0) break;
-            const ssize_t received = ::recv(fd_, bytes.data() + got, count - got, 0);
-            if (received <= 0) break;
-            got += static_cast<size_t>(received);
-        }
-        bytes.resize(got);
-        return bytes;
-    }
-
-    int fd_ = -1;
+    static constexpr std::chrono::milliseconds kReplyLimit{5000};
+    test::LoopbackConnection connection_;
 };
-
-// A port nobody listens on now.
-uint16_t freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 std::vector<uint8_t> u32Payload(uint32_t value)
 {
@@ -217,7 +168,7 @@ int main(int argc, char** argv)
         if (argument == "--hidden") hidden = true;
     }
 
-    const uint16_t port = freePort();
+    const uint16_t port = test::freeLoopbackPort();
     PrivateProgramEnvironment environment("openrgb", true);
     ::setenv("XDG_RUNTIME_DIR", environment.runtimeFolder().c_str(), 1);
     const std::filesystem::path config = std::filesystem::path(environment.runtimeFolder()).parent_path() / "config/Norvane RT-C350";
@@ -247,8 +198,8 @@ int main(int argc, char** argv)
     std::optional<Described> described;
     for (const auto deadline = Clock::now() + kStartLimit; !described && Clock::now() < deadline;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        auto attempt = std::make_unique<SdkClient>();
-        if (!attempt->connect(port) || !attempt->send(PacketId::RequestProtocolVersion, u32Payload(5)) || !attempt->reply()) continue;
+        auto attempt = std::make_unique<SdkClient>(port);
+        if (!attempt->connected() || !attempt->send(PacketId::RequestProtocolVersion, u32Payload(5)) || !attempt->reply()) continue;
         attempt->send(PacketId::RequestControllerCount, {});
         const auto count = attempt->reply();
         if (!count || count->size() != 4 || (*count)[0] == 0) continue;

@@ -1,13 +1,10 @@
 #include "models/openrgb/sdk_server.h"
+#include "loopback_connection.h"
 #include "openrgb_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -67,56 +64,25 @@ private:
 };
 
 // A plain TCP client of the server.
-class Client {
+class Client : public norvane::test::LoopbackConnection {
 public:
-    explicit Client(uint16_t port)
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~Client() { ::close(fd_); }
+    using LoopbackConnection::LoopbackConnection;
 
-    bool connected() const { return connected_; }
-    void send(const std::vector<uint8_t>& bytes) { ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size())); }
-
-    // Exactly count bytes, or what came before the time ran out or the server closed.
-    std::vector<uint8_t> read(size_t count, std::chrono::milliseconds limit = 3000ms)
-    {
-        std::vector<uint8_t> bytes;
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (bytes.size() < count) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            pollfd fd{fd_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) break;
-            uint8_t buffer[4096];
-            const ssize_t received = ::recv(fd_, buffer, std::min(sizeof buffer, count - bytes.size()), 0);
-            if (received <= 0) break;
-            bytes.insert(bytes.end(), buffer, buffer + received);
-        }
-        return bytes;
-    }
+    void send(const std::vector<uint8_t>& bytes) { ASSERT_TRUE(sendAll(bytes)); }
+    std::vector<uint8_t> read(size_t count, std::chrono::milliseconds limit = 3000ms) { return LoopbackConnection::read(count, limit); }
     // True when the server closed the connection within the time.
     bool closedWithin(std::chrono::milliseconds limit)
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            pollfd fd{fd_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) return false;
+            pollfd readable{fd(), POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) return false;
             uint8_t buffer[4096];
-            const ssize_t received = ::recv(fd_, buffer, sizeof buffer, 0);
+            const ssize_t received = ::recv(fd(), buffer, sizeof buffer, 0);
             if (received <= 0) return true;
         }
     }
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-    bool connected_ = false;
 };
 
 const std::vector<uint8_t> kVersion4Request = hex("4F 52 47 42 00 00 00 00 28 00 00 00 04 00 00 00 04 00 00 00");

@@ -1,5 +1,6 @@
 // The program's OpenRGB SDK server with a real client: the openrgb-sdk package from npm on Debian's
 // nodejs, against the program running offscreen on the simulated keyboard.
+#include "loopback_connection.h"
 #include "shell_test_support.h"
 
 #include "models/key_index_maps.h"
@@ -16,12 +17,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -77,19 +74,6 @@ std::string clientPackageFolder(std::string& why)
     return {};
 }
 
-uint16_t freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 // The keys of the simulated keyboard that have an LED and a place on the key grid.
 size_t simulatedLedCount()
 {
@@ -140,7 +124,7 @@ protected:
         std::filesystem::create_directories(folder_.file("run"));
         std::filesystem::permissions(folder_.file("run"), std::filesystem::perms::owner_all);
         std::filesystem::create_directories(folder_.file("config/Norvane RT-C350"));
-        port_ = freePort();
+        port_ = test::freeLoopbackPort();
         std::ofstream(folder_.file("config/Norvane RT-C350/settings.json"))
             << "{\n   \"OpenRGBPort\" : " << port_ << ",\n   \"OpenRGBServer\" : 1\n}\n";
 
@@ -279,18 +263,9 @@ TEST_F(OpenRgbClientTest, ListsTheKeyboardStreamsDirectColoursAndChoosesOnboardM
 // A raw client of the server that reads every packet it is sent.
 class RawClient {
 public:
-    explicit RawClient(uint16_t port)
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~RawClient() { ::close(fd_); }
+    explicit RawClient(uint16_t port) : connection_(port) {}
 
-    bool connected() const { return connected_; }
+    bool connected() const { return connection_.connected(); }
     void send(uint32_t id, const std::vector<uint8_t>& payload)
     {
         std::vector<uint8_t> packet{'O', 'R', 'G', 'B', 0, 0, 0, 0};
@@ -298,37 +273,22 @@ public:
             for (int shift = 0; shift < 32; shift += 8) packet.push_back(static_cast<uint8_t>(value >> shift));
         }
         packet.insert(packet.end(), payload.begin(), payload.end());
-        ASSERT_EQ(::send(fd_, packet.data(), packet.size(), MSG_NOSIGNAL), static_cast<ssize_t>(packet.size()));
+        ASSERT_TRUE(connection_.sendAll(packet));
     }
     // The type of the next packet and its first payload byte; none within the time.
     std::optional<std::pair<uint32_t, uint8_t>> next(int timeoutMs = 10000)
     {
-        std::vector<uint8_t> header = read(16, timeoutMs);
+        std::vector<uint8_t> header = connection_.read(16, std::chrono::milliseconds(timeoutMs));
         if (header.size() != 16) return std::nullopt;
         const uint32_t id = header[8] | header[9] << 8;
         const uint32_t size = header[12] | header[13] << 8 | header[14] << 16;
-        const std::vector<uint8_t> payload = read(size, timeoutMs);
+        const std::vector<uint8_t> payload = connection_.read(size, std::chrono::milliseconds(timeoutMs));
         if (payload.size() != size) return std::nullopt;
         return std::make_pair(id, payload.empty() ? uint8_t{0} : payload[0]);
     }
 
 private:
-    std::vector<uint8_t> read(size_t count, int timeoutMs)
-    {
-        std::vector<uint8_t> bytes;
-        while (bytes.size() < count) {
-            pollfd fd{fd_, POLLIN, 0};
-            if (::poll(&fd, 1, timeoutMs) <= 0) break;
-            uint8_t buffer[4096];
-            const ssize_t received = ::recv(fd_, buffer, std::min(sizeof buffer, count - bytes.size()), 0);
-            if (received <= 0) break;
-            bytes.insert(bytes.end(), buffer, buffer + received);
-        }
-        return bytes;
-    }
-
-    int fd_;
-    bool connected_ = false;
+    test::LoopbackConnection connection_;
 };
 
 // The clients hear of every change of the keyboards they can reach: unplugged, plugged in (once

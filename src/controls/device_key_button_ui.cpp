@@ -41,13 +41,33 @@ void CDeviceKeyButtonUI::setLightLayer(uint32_t colour, uint8_t alpha, bool on)
     lightColour_ = colour;
     lightAlpha_ = alpha;
     lightOn_ = on;
-    invalidate();
+    lightChanged();
 }
 
 void CDeviceKeyButtonUI::invalidate()
 {
+    ++lookGeneration_;
+    lightChanged();
+}
+
+void CDeviceKeyButtonUI::lightChanged()
+{
     if (pictureLayer_ != nullptr && pictureLayer_->keyChanged(*this)) return;
     ui::Button::invalidate();
+}
+
+void CDeviceKeyButtonUI::drawKeyWithLight(QPainter& painter, uint32_t colour, uint8_t alpha, bool on)
+{
+    const uint32_t shownColour = lightColour_;
+    const uint8_t shownAlpha = lightAlpha_;
+    const bool shownOn = lightOn_;
+    lightColour_ = colour & 0x00FFFFFFu;
+    lightAlpha_ = alpha;
+    lightOn_ = on;
+    paint(painter);
+    lightColour_ = shownColour;
+    lightAlpha_ = shownAlpha;
+    lightOn_ = shownOn;
 }
 
 void CDeviceKeyButtonUI::setSetImageHidden(int hidden)

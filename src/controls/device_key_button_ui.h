@@ -56,8 +56,13 @@ public:
     // key's look goes to the layer while it covers the key, and to the key's widget otherwise.
     void setPictureLayer(KeyPictureLayer* layer) { pictureLayer_ = layer; }
     void invalidate() override;
+    // Counts the changes of the key's look other than its light: while it stays, the key's
+    // painting differs only in the light layer.
+    uint64_t lookGeneration() const { return lookGeneration_; }
     // Paints the key as its widget does, at the painter's origin.
     void drawKey(QPainter& painter) { paint(painter); }
+    // Paints the key as its widget would with another light layer, at the painter's origin.
+    void drawKeyWithLight(QPainter& painter, uint32_t colour, uint8_t alpha, bool on);
     // Whether the key paints every pixel of its place opaque (over a plain backdrop, which it
     // paints itself).
     bool paintsWholePlace() const { return backdrop_.colour().has_value(); }
@@ -90,6 +95,8 @@ private:
     // The light and the marks over the button's own look.
     void paintLayers(QPainter& painter);
     void paintLight(QPainter& painter);
+    // Shows a change of the light layer alone.
+    void lightChanged();
 
     QPointer<KeyPictureLayer> pictureLayer_;
     UniformBackdrop backdrop_;
@@ -110,6 +117,7 @@ private:
     int unsetImageHidden_ = 1;
     int keyFlag_ = 0;
     int selectionMark_ = 0;
+    uint64_t lookGeneration_ = 0;
 };
 
 }  // namespace norvane

@@ -30,6 +30,7 @@ void KeyPictureLayer::removeKey(CDeviceKeyButtonUI& key)
 {
     keys_.erase(std::remove(keys_.begin(), keys_.end(), &key), keys_.end());
     changed_.erase(std::remove(changed_.begin(), changed_.end(), &key), changed_.end());
+    drawn_.erase(&key);
     arrangeLater();
 }
 
@@ -116,7 +117,7 @@ void KeyPictureLayer::arrange()
         return;
     }
     backdrop_ = backdrop;
-    allChanged_ = true;
+    pictureStale_ = true;
     changed_.clear();
     setGeometry(bounds);
     raise();
@@ -129,7 +130,8 @@ void KeyPictureLayer::standAside()
     backdrop_.reset();
     changed_.clear();
     changedBounds_ = QRect();
-    allChanged_ = true;
+    pictureStale_ = true;
+    drawn_.clear();
     picture_ = QImage();
     // Hidden, the layer lets Qt paint the keys under it again.
     hide();
@@ -162,7 +164,7 @@ void KeyPictureLayer::paintEvent(QPaintEvent* event)
         // The window's own surface is opaque too: the picture is drawn as that would be.
         picture_ = QImage(pixels, QImage::Format_RGB32);
         picture_.setDevicePixelRatio(ratio);
-        allChanged_ = true;
+        pictureStale_ = true;
     }
     drawChangedKeys();
     changedBounds_ = QRect();
@@ -179,21 +181,78 @@ void KeyPictureLayer::paintEvent(QPaintEvent* event)
 
 void KeyPictureLayer::drawChangedKeys()
 {
-    if (!allChanged_ && changed_.empty()) return;
-    QPainter painter(&picture_);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (allChanged_) {
+    if (!pictureStale_ && !allChanged_ && changed_.empty()) return;
+    if (pictureStale_) {
         picture_.fill(*backdrop_);
-        for (CDeviceKeyButtonUI* key : keys_) drawKey(painter, *key);
-    } else {
-        for (CDeviceKeyButtonUI* key : changed_) drawKey(painter, *key);
+        drawn_.clear();
+    }
+    std::vector<CDeviceKeyButtonUI*> toPaint;
+    for (CDeviceKeyButtonUI* key : pictureStale_ || allChanged_ ? keys_ : changed_) {
+        if (!drawKeyLight(*key)) toPaint.push_back(key);
     }
     changed_.clear();
     allChanged_ = false;
+    pictureStale_ = false;
+    if (toPaint.empty()) return;
+    QPainter painter(&picture_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (CDeviceKeyButtonUI* key : toPaint) {
+        const QWidget* keyWidget = key->widget();
+        if (keyWidget == nullptr || keyWidget->isHidden()) continue;
+        DrawnKey& drawn = drawn_[key];
+        // Drawn before in the same look, the key changed its light alone: most likely an
+        // animation lights it, and from now on its light is laid in from its pixels.
+        const bool lightAlone = drawn.lookGeneration == key->lookGeneration();
+        drawn.lookGeneration = key->lookGeneration();
+        drawn.light.reset();
+        if (lightAlone) {
+            keepKeyLight(painter, *key, drawn);
+        } else {
+            drawKey(painter, *key);
+        }
+    }
+}
+
+bool KeyPictureLayer::drawKeyLight(CDeviceKeyButtonUI& key)
+{
+    const auto found = drawn_.find(&key);
+    if (found == drawn_.end() || found->second.light == nullptr ||
+        found->second.lookGeneration != key.lookGeneration() || found->second.light->area() != pictureArea(key)) {
+        return false;
+    }
+    const QWidget* keyWidget = key.widget();
+    if (keyWidget == nullptr || keyWidget->isHidden()) return true;
+    found->second.light->apply(picture_, key.lightColour(), key.isLightOn() ? key.lightAlpha() : 0);
+    return true;
+}
+
+// Paints the key with its light off, black and white, keeps what that tells of its lit pixels,
+// and lays in its light.
+void KeyPictureLayer::keepKeyLight(QPainter& painter, CDeviceKeyButtonUI& key, DrawnKey& drawn)
+{
+    const QRect area = pictureArea(key);
+    const auto paintedWith = [&](uint32_t colour, uint8_t alpha, bool on) {
+        drawKey(painter, key, [&](QPainter& keyPainter) { key.drawKeyWithLight(keyPainter, colour, alpha, on); });
+        return picture_.copy(area);
+    };
+    const QImage still = paintedWith(0, 0, false);
+    const QImage black = paintedWith(0x000000u, 255, true);
+    const QImage white = paintedWith(0xFFFFFFu, 255, true);
+    drawn.light = std::make_unique<KeyLightPixels>(still, black, white, area);
+    drawn.light->apply(picture_, key.lightColour(), key.isLightOn() ? key.lightAlpha() : 0);
+}
+
+// The pixels of the picture the key's place touches.
+QRect KeyPictureLayer::pictureArea(const CDeviceKeyButtonUI& key) const
+{
+    const QRectF place = QRectF(key.widget()->geometry().translated(-pos()));
+    const qreal ratio = picture_.devicePixelRatio();
+    return QRectF(place.topLeft() * ratio, place.size() * ratio).toAlignedRect() & picture_.rect();
 }
 
 // The key over the panel's colour, painted as its widget paints it, clipped to its place.
-void KeyPictureLayer::drawKey(QPainter& painter, CDeviceKeyButtonUI& key)
+void KeyPictureLayer::drawKey(QPainter& painter, CDeviceKeyButtonUI& key,
+                              const std::function<void(QPainter&)>& paintKey)
 {
     const QWidget* keyWidget = key.widget();
     if (keyWidget == nullptr || keyWidget->isHidden()) return;
@@ -203,7 +262,11 @@ void KeyPictureLayer::drawKey(QPainter& painter, CDeviceKeyButtonUI& key)
     if (!key.paintsWholePlace()) painter.fillRect(place, QColor::fromRgba(*backdrop_));
     painter.translate(place.topLeft());
     painter.setLayoutDirection(keyWidget->layoutDirection());
-    key.drawKey(painter);
+    if (paintKey) {
+        paintKey(painter);
+    } else {
+        key.drawKey(painter);
+    }
     painter.restore();
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "controls/key_light_pixels.h"
+
 #include <QImage>
 #include <QRgb>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace norvane {
@@ -17,6 +22,9 @@ class CDeviceKeyButtonUI;
 // a key that changed is drawn into the picture (by the key's own painting) and the layer shows the
 // changed places, all in one paint event. The keys keep their widgets under it for the mouse,
 // which the layer lets through.
+//
+// A key whose light changes again while the rest of its look stays is not painted again: its lit
+// pixels are kept (KeyLightPixels) and the new light is laid into the picture from them.
 //
 // The layer covers the keys only while the panel paints one plain colour around and under them,
 // no two shown keys overlap and no other control of the panel reaches among them; otherwise it
@@ -48,13 +56,28 @@ private:
     void standAside();
     bool keysStandApart(const std::vector<QRect>& places, const QRect& bounds) const;
     void drawChangedKeys();
-    void drawKey(QPainter& painter, CDeviceKeyButtonUI& key);
+    // Lays the key's light into the picture from its kept pixels; false when the key must be painted.
+    bool drawKeyLight(CDeviceKeyButtonUI& key);
+    struct DrawnKey;
+    void keepKeyLight(QPainter& painter, CDeviceKeyButtonUI& key, DrawnKey& drawn);
+    // Paints the key into the picture, by its own painting or by `paintKey` at the key's origin.
+    void drawKey(QPainter& painter, CDeviceKeyButtonUI& key, const std::function<void(QPainter&)>& paintKey = {});
+    QRect pictureArea(const CDeviceKeyButtonUI& key) const;
 
     std::vector<CDeviceKeyButtonUI*> keys_;
     // The keys to draw into the picture before it is shown next; all of them after a change of
     // place, size or backdrop.
     std::vector<CDeviceKeyButtonUI*> changed_;
     bool allChanged_ = true;
+    // Everything is drawn anew: the backdrop and every key, painted.
+    bool pictureStale_ = true;
+    // Per key drawn into the picture: the look it was drawn in and, once its light changed within
+    // that look, its lit pixels.
+    struct DrawnKey {
+        std::optional<uint64_t> lookGeneration;
+        std::unique_ptr<KeyLightPixels> light;
+    };
+    std::unordered_map<const CDeviceKeyButtonUI*, DrawnKey> drawn_;
     // The places of the keys changed since the layer was last painted, and what lies between.
     QRect changedBounds_;
     std::optional<QRgb> backdrop_;

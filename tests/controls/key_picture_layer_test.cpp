@@ -45,7 +45,26 @@ protected:
         return nullptr;
     }
 
-    // The keys as the panel shows them, each beside the key painting itself alone.
+    // The largest difference of one colour channel between two images of one size.
+    static int largestDifference(const QImage& first, const QImage& second)
+    {
+        if (first.size() != second.size()) return 256;
+        const QImage a = first.convertToFormat(QImage::Format_RGB32);
+        const QImage b = second.convertToFormat(QImage::Format_RGB32);
+        int largest = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = b.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            }
+        }
+        return largest;
+    }
+
+    // The keys as the panel shows them, each beside the key painting itself alone: the same
+    // pixels, but for the rounding of a light laid in from a key's kept pixels.
     void expectKeysShownAsTheyPaintThemselves()
     {
         const QImage shown = panel->widget()->grab().toImage();
@@ -53,7 +72,7 @@ protected:
             SCOPED_TRACE(index);
             const QWidget* key = keys[static_cast<size_t>(index)]->widget();
             const QImage alone = keys[static_cast<size_t>(index)]->widget()->grab().toImage();
-            EXPECT_EQ(shown.copy(key->geometry()).convertToFormat(alone.format()), alone);
+            EXPECT_LE(largestDifference(shown.copy(key->geometry()), alone), 2);
         }
     }
 
@@ -95,6 +114,30 @@ TEST_F(KeyPictureLayerTest, RepaintsOnlyWhatChangedAndShowsTheLastFrame)
     EXPECT_EQ(layerPaints.count, 1);
     EXPECT_EQ(layerPaints.region, QRegion(keys[1]->widget()->geometry().translated(-layer()->pos())));
     expectKeysShownAsTheyPaintThemselves();
+}
+
+// A key lit again and again in one look has its light laid in from its kept pixels; every light,
+// off and transparent ones too, and a change of its look in between, still show as the key
+// paints itself.
+TEST_F(KeyPictureLayerTest, LightsLaidInFromKeptPixelsLookAsPainted)
+{
+    struct Light {
+        uint32_t colour;
+        uint8_t alpha;
+        bool on;
+        const char* caption;
+    };
+    const Light lights[] = {{0xFF8000, 255, true, nullptr}, {0x123456, 77, true, nullptr},
+                            {0x00FF00, 0, true, nullptr},   {0xFFFFFF, 255, false, nullptr},
+                            {0xFFFFFF, 255, true, nullptr}, {0x0000FF, 200, true, "Q"},
+                            {0xFF0000, 128, true, nullptr}, {0x000000, 255, true, nullptr}};
+    for (const Light& light : lights) {
+        SCOPED_TRACE(light.colour);
+        if (light.caption != nullptr) keys[0]->setText(QString::fromLatin1(light.caption));
+        keys[0]->setLightLayer(light.colour, light.alpha, light.on);
+        pump();
+        expectKeysShownAsTheyPaintThemselves();
+    }
 }
 
 // Where the panel is not one plain colour, keys overlap or another control lies among them, the

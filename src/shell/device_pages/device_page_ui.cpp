@@ -83,8 +83,16 @@ bool CDevicePageUI::isLightControlVisible(size_t control)
     // (a key of a page or tab that is not selected is not).
     const CDeviceKeyButtonUI* button = keyButtonAt(control);
     if (button == nullptr || button->widget() == nullptr) return false;
-    const QWidget* key = button->widget();
-    return key->isVisibleTo(key->window());
+    if (lightControlVisibleAt_ != lightVisibilityWatcher_.changes() || lightControlVisible_.size() != keyButtons().size()) {
+        lightControlVisible_.assign(keyButtons().size(), -1);
+        lightControlVisibleAt_ = lightVisibilityWatcher_.changes();
+    }
+    int8_t& visible = lightControlVisible_[control];
+    if (visible < 0) {
+        const QWidget* key = button->widget();
+        visible = key->isVisibleTo(key->window()) ? 1 : 0;
+    }
+    return visible == 1;
 }
 
 void CDevicePageUI::setLightVisibilityHandler(std::function<void()> handler)

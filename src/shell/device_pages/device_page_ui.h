@@ -86,6 +86,10 @@ private:
     QString className_;
     std::optional<std::vector<CDeviceKeyButtonUI*>> keyButtons_;
     LightVisibilityWatcher lightVisibilityWatcher_;
+    // Per light control, whether it is visible on the page (-1: not known), as of a number of
+    // the watcher's changes: the frame timer asks for every light many times a second.
+    std::vector<int8_t> lightControlVisible_;
+    uint64_t lightControlVisibleAt_ = 0;
     CMpDevicePowerUI* powerPage_ = nullptr;
     std::optional<CDeviceProfileUI*> profileControl_;
     KeyboardSettingsPage settingsPage_;

@@ -12,7 +12,10 @@ void LightVisibilityWatcher::watch(QWidget& widget)
 
 bool LightVisibilityWatcher::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && handler_) handler_();
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+        ++changes_;
+        if (handler_) handler_();
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <functional>
 
 class QWidget;
@@ -15,12 +16,16 @@ class LightVisibilityWatcher : public QObject {
 public:
     void watch(QWidget& widget);
     void setHandler(std::function<void()> handler) { handler_ = std::move(handler); }
+    // Counts the visibility changes seen, so that what was learnt of the widgets' visibility can be
+    // kept until the next change.
+    uint64_t changes() const { return changes_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::function<void()> handler_;
+    uint64_t changes_ = 0;
 };
 
 }  // namespace norvane

@@ -10,8 +10,8 @@
 
 namespace norvane::lighting {
 
-// The keyboard's lighting engine without its thread: the state, the light settings it follows and
-// the steps of the modes. Not thread-safe; its owner locks it.
+// The keyboard's lighting engine without its thread: the state, the light settings it follows, the
+// steps of the modes and the clock they keep. Not thread-safe; its owner locks it.
 class LightingEngine {
 public:
     const LightingState& state() const { return state_; }

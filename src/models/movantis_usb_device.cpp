@@ -206,12 +206,24 @@ void CMovantisUSBDevice::SetKeyColour(size_t led, uint32_t colour)
     }
 }
 
-void CMovantisUSBDevice::RequestFrameRender()
+void CMovantisUSBDevice::SetFrameColours(std::span<const uint32_t> colours, uint32_t renderDelayMs)
+{
+    // The light thread is the frame's usual writer: an entry that keeps its colour is only read.
+    bool changed = false;
+    for (size_t led = 0; led < colours.size() && led < ledCount_; ++led) {
+        if (colourFrame_[led].load(std::memory_order_relaxed) == colours[led]) continue;
+        colourFrame_[led].store(colours[led], std::memory_order_relaxed);
+        changed = true;
+    }
+    if (changed) RequestFrameRender(renderDelayMs);
+}
+
+void CMovantisUSBDevice::RequestFrameRender(uint32_t delayMs)
 {
     // Shown again, the window asks for a render itself.
     if (windowHidden_.load()) return;
     if (renderRequested_.exchange(true) || !commandChannel_.opened()) return;
-    ArmTimer(kFrameTimer, kPictureFramePeriodMs);
+    ArmTimer(kFrameTimer, delayMs);
 }
 
 uint32_t CMovantisUSBDevice::GetKeyColour(size_t led) const

@@ -122,8 +122,9 @@ public:
     // visibility changed). Thread-safe. The first request after a render arms the list entry's
     // frame timer one picture period ahead, so that a frame changing all the time is shown once
     // per period and an unchanging one costs nothing; while the link is closed nothing is armed (the
-    // connect timer starts rendering), nor while the window is hidden.
-    void RequestFrameRender();
+    // connect timer starts rendering), nor while the window is hidden. A caller that itself changes
+    // the frame only once a picture period asks for the render at once (delayMs 0).
+    void RequestFrameRender(uint32_t delayMs = kPictureFramePeriodMs);
     // Whether a render was requested since the last call, clearing the request.
     bool TakeFrameRenderRequest() { return renderRequested_.exchange(false); }
 
@@ -146,6 +147,9 @@ public:
     // One LED's colour frame entry (see colour_frame.h); outside the frame set does nothing and
     // get yields 0. A changed entry asks for a render.
     virtual void SetKeyColour(size_t led, uint32_t colour);
+    // The frame entries of the first LEDs at once (entries past the frame are ignored); one render
+    // request, renderDelayMs ahead, when any of them changed.
+    void SetFrameColours(std::span<const uint32_t> colours, uint32_t renderDelayMs = kPictureFramePeriodMs);
     virtual uint32_t GetKeyColour(size_t led) const;
     virtual void SyncOnConnect() {}
     virtual void SyncOnDeviceEvent() {}

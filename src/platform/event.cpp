@@ -1,5 +1,7 @@
 #include "platform/event.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
@@ -10,19 +12,26 @@
 namespace norvane {
 namespace {
 
-// Rounded up: a wait whose last fraction of a millisecond were rounded away would return before its
-// time, and a caller waiting for that time would spin through its last millisecond.
-int remainingMs(std::chrono::steady_clock::time_point deadline, uint32_t timeoutMs)
-{
-    if (timeoutMs == kInfinite) return -1;
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
+using Clock = std::chrono::steady_clock;
+
+// The descriptors of a wait on this many events live on the stack; a longer list takes the heap.
+constexpr size_t kInlineEvents = 8;
 
 bool readable(int fd)
 {
     pollfd entry{fd, POLLIN, 0};
     return ::poll(&entry, 1, 0) == 1 && (entry.revents & POLLIN);
+}
+
+// The time left until the deadline for ppoll; null (no limit) for time_point::max(). The kernel
+// sleeps at least that long, so the wait never ends before the deadline.
+const timespec* timeLeft(Clock::time_point deadline, timespec& left)
+{
+    if (deadline == Clock::time_point::max()) return nullptr;
+    const auto nanoseconds = std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count());
+    left.tv_sec = static_cast<time_t>(nanoseconds / 1'000'000'000);
+    left.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
+    return &left;
 }
 
 }  // namespace
@@ -66,13 +75,21 @@ bool Event::wait(uint32_t timeoutMs)
 
 int Event::waitAny(std::initializer_list<Event*> events, uint32_t timeoutMs)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs == kInfinite ? 0 : timeoutMs);
-    std::vector<pollfd> entries;
-    entries.reserve(events.size());
-    for (Event* event : events) entries.push_back({event->fd_, POLLIN, 0});
+    return waitAnyUntil(events, timeoutMs == kInfinite ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeoutMs));
+}
+
+int Event::waitAnyUntil(std::initializer_list<Event*> events, Clock::time_point deadline)
+{
+    std::array<pollfd, kInlineEvents> inlineEntries;
+    std::vector<pollfd> moreEntries(events.size() > kInlineEvents ? events.size() : 0);
+    pollfd* entries = moreEntries.empty() ? inlineEntries.data() : moreEntries.data();
+    size_t count = 0;
+    for (Event* event : events) entries[count++] = {event->fd_, POLLIN, 0};
 
     for (;;) {
-        int ready = ::poll(entries.data(), entries.size(), remainingMs(deadline, timeoutMs));
+        timespec left;
+        const timespec* limit = timeLeft(deadline, left);
+        const int ready = ::ppoll(entries, count, limit, nullptr);
         if (ready < 0 && errno != EINTR) return -1;
         int index = 0;
         for (Event* event : events) {
@@ -90,7 +107,7 @@ int Event::waitAny(std::initializer_list<Event*> events, uint32_t timeoutMs)
             }
             ++index;
         }
-        if (ready == 0 && remainingMs(deadline, timeoutMs) == 0) return -1;
+        if (ready == 0 && limit != nullptr && Clock::now() >= deadline) return -1;
     }
 }
 

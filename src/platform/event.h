@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 
@@ -31,6 +32,9 @@ public:
 
     // Index in the list of the first event that is set, or -1 when the time ran out.
     static int waitAny(std::initializer_list<Event*> events, uint32_t timeoutMs);
+    // The same until a point of the steady clock, to the nanosecond (time_point::max(): without
+    // limit); a deadline already past only looks. For threads that keep a rate.
+    static int waitAnyUntil(std::initializer_list<Event*> events, std::chrono::steady_clock::time_point deadline);
 
     // For poll together with other descriptors: readable while the event is set. A caller that
     // sees it readable calls wait(0) to take the signal as an ordinary wait would.

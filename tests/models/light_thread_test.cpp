@@ -157,6 +157,25 @@ TEST_F(LightThreadTest, OnboardModesAreNeverStreamedAndAHiddenWindowGetsNoFrames
     EXPECT_TRUE(waitForEngine([&](const auto&) { return device->GetKeyColour(0) != before; }));
 }
 
+TEST_F(LightThreadTest, AKeyFlashOnThePictureLightsAtOnceAndFadesAway)
+{
+    connectInMode(7);
+    device->TakeFrameRenderRequest();
+    const auto lit = [&] { return unpackFrameColour(device->GetKeyColour(21)).alpha != 0; };
+    ASSERT_FALSE(lit());
+
+    engine->reactiveInput(21, true);
+    EXPECT_TRUE(waitForEngine([&](const auto&) { return lit(); }));
+    EXPECT_GE(entry.waitForTimer(kFrameTimer), 0) << "the changed frame asks to be shown";
+    engine->reactiveInput(21, false);
+    // Fading, the thread sleeps over ticks and runs their steps when it wakes; a press meanwhile
+    // lights the key again.
+    std::this_thread::sleep_for(60ms);
+    engine->reactiveInput(21, true);
+    engine->reactiveInput(21, false);
+    EXPECT_TRUE(waitForEngine([&](const auto&) { return !lit(); })) << "the flash dies away";
+}
+
 TEST_F(LightThreadTest, TheThreadLogsItsExitWhenTheDeviceGoes)
 {
     connectInMode(4);

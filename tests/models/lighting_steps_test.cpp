@@ -234,5 +234,57 @@ TEST(LightingStepsTest, BlinkTogglesAfterItsSpeedsTimeAndShowsTheNextColour)
     EXPECT_EQ(colourOf(engine, 0).alpha, 255);
 }
 
+
+// The light thread wakes on every tick, or once a picture period and runs the steps it slept over;
+// key presses run the steps due before them first. Either way the frames are the same.
+TEST(LightingStepsTest, StepsSleptOverLeaveTheFrameAsStepsOnEveryTickWould)
+{
+    struct Case {
+        uint8_t mode;
+        uint8_t speed;
+    };
+    // The column wave on every tick, the slow scanner bar, blink (which reads the step's time),
+    // random breathing, the key flash and the cross burst answering a key press, the music.
+    const Case cases[] = {{1, 4}, {2, 0}, {23, 2}, {15, 3}, {7, 3}, {8, 4}, {29, 0}};
+    constexpr uint64_t kTicks = 200;
+    constexpr uint64_t kPressTick = 61;
+    constexpr uint64_t kReleaseTick = 67;
+    // A wake-up every 50 ms is every 3.2 ticks: some wake-ups find three steps due, some four.
+    const auto wakeTick = [](uint64_t wake) { return wake * 32 / 10; };
+    for (const Case& c : cases) {
+        const auto prepared = [&] {
+            LightingEngine engine;
+            engine.setKeyMaps(testMaps());
+            engine.applySettings(lightSettings(c.mode, 4, c.speed), 1);
+            std::array<int32_t, 25> loud{};
+            loud.fill(1500);
+            engine.feedAudioLevels(loud);
+            engine.seedRandom(7);
+            return engine;
+        };
+        LightingEngine everyTick = prepared();
+        LightingEngine seldom = prepared();
+        const auto input = [](LightingEngine& engine, uint64_t tick, bool pressed) {
+            engine.runDueSteps(tick);
+            engine.reactiveInput(51, pressed);
+        };
+        for (uint64_t tick = 0; tick <= kTicks; ++tick) {
+            everyTick.runDueSteps(tick);
+            if (tick == kPressTick) input(everyTick, tick, true);
+            if (tick == kReleaseTick) input(everyTick, tick, false);
+        }
+        for (uint64_t wake = 0; wakeTick(wake) <= kTicks; ++wake) {
+            const uint64_t tick = wakeTick(wake);
+            const uint64_t next = wakeTick(wake + 1);
+            seldom.runDueSteps(tick);
+            if (kPressTick >= tick && kPressTick < next) input(seldom, kPressTick, true);
+            if (kReleaseTick >= tick && kReleaseTick < next) input(seldom, kReleaseTick, false);
+        }
+        seldom.runDueSteps(kTicks);
+        EXPECT_EQ(seldom.frame(), everyTick.frame()) << "mode " << int(c.mode);
+        EXPECT_EQ(seldom.nextStepTick(), everyTick.nextStepTick()) << "mode " << int(c.mode);
+    }
+}
+
 }  // namespace
 }  // namespace norvane::lighting

@@ -60,8 +60,8 @@ int stepsOver(uint64_t ticks, uint8_t mode, uint8_t speed)
     schedule.stepped(0);
     int steps = 0;
     for (uint64_t tick = 1; tick <= ticks; ++tick) {
-        if (schedule.due(tick, stepPeriodTicks(mode, speed))) {
-            schedule.stepped(tick);
+        while (const std::optional<uint64_t> due = schedule.nextDue(tick, stepPeriodTicks(mode, speed))) {
+            schedule.stepped(*due);
             ++steps;
         }
     }
@@ -94,15 +94,21 @@ TEST(LightingTimingTest, StepsFollowTheSpeedThresholdsOfTheirModesRow)
     }
 }
 
-TEST(LightingTimingTest, ALateStepDoesNotMakeTheNextOneEarly)
+TEST(LightingTimingTest, StepsSleptOverAreDueAtTheirOwnTicksUntilTheThreadWasHeldUpTooLong)
 {
     StepSchedule schedule;
-    EXPECT_TRUE(schedule.due(0, 8)) << "the first step is due at once";
+    EXPECT_EQ(schedule.nextDue(5, 8), 5u) << "the first step is due at once";
     schedule.stepped(0);
-    EXPECT_FALSE(schedule.due(7, 8));
-    EXPECT_TRUE(schedule.due(20, 8));
-    schedule.stepped(20);
-    EXPECT_EQ(schedule.nextTick(8), 28u);
+    EXPECT_EQ(schedule.nextDue(7, 8), std::nullopt);
+    EXPECT_EQ(schedule.nextDue(20, 8), 8u);
+    schedule.stepped(8);
+    EXPECT_EQ(schedule.nextDue(20, 8), 16u);
+    schedule.stepped(16);
+    EXPECT_EQ(schedule.nextDue(20, 8), std::nullopt);
+    EXPECT_EQ(schedule.nextTick(8), 24u);
+    // Held up past the limit: one step now, and the schedule goes on from there.
+    EXPECT_EQ(schedule.nextDue(24 + kMaxCatchUpTicks, 8), 24u);
+    EXPECT_EQ(schedule.nextDue(25 + kMaxCatchUpTicks, 8), 25 + kMaxCatchUpTicks);
 }
 
 }  // namespace

@@ -48,6 +48,14 @@ TEST(Event, ATimedWaitNeverEndsBeforeItsTime)
         EXPECT_FALSE(event.wait(timeoutMs));
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(timeoutMs));
     }
+    // A deadline keeps its fraction of a millisecond; one already past only looks.
+    for (auto left : {std::chrono::microseconds(300), std::chrono::microseconds(1700), std::chrono::microseconds(-50)}) {
+        const auto deadline = std::chrono::steady_clock::now() + left;
+        EXPECT_EQ(Event::waitAnyUntil({&event}, deadline), -1);
+        EXPECT_GE(std::chrono::steady_clock::now(), deadline);
+    }
+    event.set();
+    EXPECT_EQ(Event::waitAnyUntil({&event}, std::chrono::steady_clock::time_point::max()), 0);
 }
 
 TEST(Event, InfiniteWaitWakesWhenAnotherThreadSets)

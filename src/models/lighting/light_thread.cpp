@@ -4,12 +4,12 @@
 #include "device/command_results.h"
 #include "models/device_list_entry.h"
 #include "models/lighting/led_frame_images.h"
-#include "models/lighting/step_clock.h"
 #include "models/movantis_keyboard_device.h"
 #include "platform/debug_log.h"
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace norvane::lighting {
@@ -24,14 +24,6 @@ constexpr uint32_t kFailedStreamPauseMs = 200;
 // An unchanged streamed frame is sent again this often, so that a keyboard that lost it (or was
 // switched to its own lighting in between) shows it again.
 constexpr milliseconds kStreamRefresh{1000};
-
-uint32_t millisecondsUntil(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point deadline)
-{
-    if (deadline <= now) return 0;
-    // Rounded up: waking before the deadline would only mean another wait.
-    const auto left = std::chrono::ceil<milliseconds>(deadline - now).count();
-    return static_cast<uint32_t>(std::min<decltype(left)>(left, kInfinite - 1));
-}
 
 }  // namespace
 
@@ -63,6 +55,7 @@ void LightThread::reactiveInput(size_t keyNumber, bool pressed)
 {
     {
         std::lock_guard lock(mutex_);
+        catchUpBeforeChange();
         engine_.reactiveInput(keyNumber, pressed);
     }
     inputArrived();
@@ -135,6 +128,7 @@ void LightThread::takeSettings(bool force)
     bool prepared;
     {
         std::lock_guard lock(mutex_);
+        catchUpBeforeChange();
         engine_.setKeyMaps(device_.KeyMaps());
         keyCount_ = device_.DeviceInfo().keyCount();
         prepared = engine_.applySettings(settings, device_.GetColourRecord().mode);
@@ -188,107 +182,140 @@ void LightThread::inputArrived()
     if (!awaitingFrameSlot_.load()) wake_.set();
 }
 
-bool LightThread::waitForChange(Event& stop, uint32_t timeoutMs)
+bool LightThread::waitForChange(Event& stop, Clock::time_point deadline)
 {
-    return Event::waitAny({&stop, &wake_}, timeoutMs) == 0;
+    return Event::waitAnyUntil({&stop, &wake_}, deadline) == 0;
+}
+
+uint64_t LightThread::tickAt(Clock::time_point now) const
+{
+    return now > start_ ? static_cast<uint64_t>((now - start_) / kStepTick) : 0;
+}
+
+void LightThread::catchUpBeforeChange()
+{
+    if (sleepsOverTicks_ && engine_.runDueSteps(tickAt(Clock::now()))) frameStepped_ = true;
 }
 
 void LightThread::run(Event& stop)
 {
-    const Clock::time_point start = Clock::now();
-    StepSchedule schedule;
-    // Whether the frame goes on changing without new settings or input.
-    bool animating = true;
+    {
+        std::lock_guard lock(mutex_);
+        start_ = Clock::now();
+        engine_.restartClock();
+    }
     std::array<uint32_t, keyNumberCount> frame{};
     std::optional<std::array<uint32_t, keyNumberCount>> streamed;
     Clock::time_point lastStream{};
     // Whether the thread waits for each of the link's frame slots rather than being woken by input.
     bool holdInput = false;
     bool stopped = stop.isSet();
+    const auto sleepOverTicks = [this](bool sleeps) {
+        std::lock_guard lock(mutex_);
+        sleepsOverTicks_ = sleeps;
+    };
 
     while (!stopped) {
         CommandChannel& channel = device_.commandChannel();
         // Without a link there is nothing to show; the next synchronisation starts the thread again.
         if (!channel.opened()) {
-            stopped = waitForChange(stop, kInfinite);
+            sleepOverTicks(false);
+            stopped = waitForChange(stop, Clock::time_point::max());
             continue;
         }
         if (channel.lightingPaused()) {
-            stopped = waitForChange(stop, kPausedPollMs);
+            sleepOverTicks(false);
+            stopped = waitForChange(stop, Clock::now() + milliseconds(kPausedPollMs));
             continue;
         }
         const bool hostLighting = device_.HostLighting();
         const bool pictureShown = hostLighting && !device_.WindowHidden();
         uint8_t mode;
-        uint32_t periodTicks;
         {
             std::lock_guard lock(mutex_);
             mode = engine_.mode();
-            periodTicks = engine_.stepPeriodTicks();
         }
         const bool streaming = hostLighting && isStreamedMode(mode);
         if (!pictureShown && !streaming) {
             // Nobody sees the frames: the keyboard lights itself. A change of settings or input
             // while waiting makes the next frame a fresh one.
-            stopped = waitForChange(stop, kInfinite);
+            sleepOverTicks(false);
+            stopped = waitForChange(stop, Clock::time_point::max());
             settingsChanged_.store(true);
             continue;
         }
 
         const Clock::time_point now = Clock::now();
-        const uint64_t tick = static_cast<uint64_t>((now - start) / kStepTick);
         const bool changed = settingsChanged_.exchange(false);
         // Input to a settled frame is shown at once; to a moving one with its next step.
         const bool input = inputArrived_.exchange(false);
-        if (changed || (input && !animating) || (animating && schedule.due(tick, periodTicks))) {
-            {
-                std::lock_guard lock(mutex_);
-                animating = engine_.step(static_cast<uint32_t>(std::chrono::duration_cast<milliseconds>(now - start).count()));
-                frame = engine_.frame();
+        // Only the picture sees the frames: it takes one a picture period, and so does the thread.
+        const bool pictureOnly = !streaming;
+        bool stepped;
+        bool animating;
+        Clock::time_point nextStep;
+        {
+            std::lock_guard lock(mutex_);
+            const uint64_t tick = tickAt(now);
+            if (changed || (input && !engine_.animating())) {
+                engine_.stepNow(tick, static_cast<uint32_t>(std::chrono::duration_cast<milliseconds>(now - start_).count()));
+                frameStepped_ = true;
+            } else if (engine_.runDueSteps(tick)) {
+                frameStepped_ = true;
             }
-            schedule.stepped(tick);
-            if (pictureShown) publish(frame);
-        } else if (input) {
-            animating = true;
+            // Steps that input or settings ran on their threads count as this wake-up's.
+            stepped = std::exchange(frameStepped_, false);
+            if (stepped) frame = engine_.frame();
+            animating = engine_.animating();
+            sleepsOverTicks_ = pictureOnly && animating;
+            nextStep = start_ + engine_.nextStepTick() * kStepTick;
         }
+        if (stepped && pictureShown) device_.SetFrameColours(frame, pictureOnly ? 0 : kPictureFramePeriodMs);
 
         Clock::time_point deadline = Clock::time_point::max();
-        if (animating) deadline = start + schedule.nextTick(periodTicks) * kStepTick;
+        // Input to a moving frame is shown with the next step, as on a thread woken every tick.
+        if (animating) deadline = pictureOnly && !input ? std::max(nextStep, now + milliseconds(kPictureFramePeriodMs)) : nextStep;
         bool awaitingSlot = false;
         if (streaming) {
             const milliseconds framePeriod(channel.usesReceiver() ? kReceiverFramePeriodMs : kDirectFramePeriodMs);
             const bool frameChanged = !streamed || *streamed != frame;
-            // Nothing came for the slot the thread kept: input wakes it at once again.
-            if (!frameChanged && !input) holdInput = false;
-            const Clock::time_point nextFrame = lastStream + (frameChanged ? framePeriod : kStreamRefresh);
+            const Clock::time_point slot = lastStream + framePeriod;
+            // A slot kept for input that came at the link's rate waits half a period more for it:
+            // input as fast as the link comes now just before its slot, now just after.
+            const Clock::time_point slotGraceEnd = slot + framePeriod / 2;
+            // Nothing came for the kept slot: input wakes the thread at once again.
+            if (!frameChanged && now >= slotGraceEnd) holdInput = false;
+            const Clock::time_point nextFrame = frameChanged ? slot : lastStream + kStreamRefresh;
             if (now >= nextFrame) {
+                // The link's frame period counts from the start of a frame: the time its packets
+                // take is part of the period, not added to it. A frame sent in its slot counts from
+                // the slot, so that the thread's wake-up latency does not push every later slot
+                // back and drop input that comes at the link's rate.
+                const Clock::time_point started = Clock::now();
+                lastStream = started - nextFrame < framePeriod / 2 ? nextFrame : started;
                 const bool taken = stream(frame);
-                lastStream = Clock::now();
                 streamed = frame;
                 if (!taken && stop.wait(kFailedStreamPauseMs)) break;
                 deadline = std::min(deadline, lastStream + (holdInput ? framePeriod : kStreamRefresh));
                 awaitingSlot = holdInput;
-            } else {
-                deadline = std::min(deadline, nextFrame);
-                awaitingSlot = frameChanged;
+            } else if (frameChanged || holdInput) {
                 // Input comes faster than the link takes frames: while it does, the thread wakes
                 // once a slot and takes the latest, instead of once for the input and once more
                 // for its slot.
-                if (frameChanged) holdInput = true;
+                deadline = std::min(deadline, frameChanged ? nextFrame : slotGraceEnd);
+                awaitingSlot = true;
+                holdInput = true;
+            } else {
+                deadline = std::min(deadline, nextFrame);
             }
         }
-        const uint32_t timeout = deadline == Clock::time_point::max() ? kInfinite : millisecondsUntil(Clock::now(), deadline);
         // Waiting for a slot, the thread is not woken by input: the slot's step takes the latest.
         awaitingFrameSlot_.store(awaitingSlot);
-        stopped = waitForChange(stop, timeout);
+        stopped = waitForChange(stop, deadline);
         awaitingFrameSlot_.store(false);
     }
+    sleepOverTicks(false);
     debugLog("KB灯光线程设定退出");
-}
-
-void LightThread::publish(const std::array<uint32_t, keyNumberCount>& frame)
-{
-    for (size_t key = 0; key < frame.size(); ++key) device_.SetKeyColour(key, frame[key]);
 }
 
 bool LightThread::stream(const std::array<uint32_t, keyNumberCount>& frame)

@@ -23,7 +23,10 @@ namespace lighting {
 // at most one per frame period of the link, and the unchanged frame again once a second. Between
 // steps it sleeps until the next step, stream or change is due; a frame that cannot change by
 // itself (a still mode, or a reactive one with nothing left to fade) is computed once and the
-// thread then sleeps until the settings or the input change.
+// thread then sleeps until the settings or the input change. When the page's picture is the only
+// one to see the frames, the thread wakes once a picture period and runs the steps of the ticks it
+// slept over in one go; key presses and new settings, which still wake it at once, first run the
+// steps due before them, so the frames are those of a thread woken on every tick.
 class LightThread final : public KeyboardLightingEngine {
 public:
     static constexpr uint32_t kStopLimitMs = 1000;
@@ -64,11 +67,15 @@ private:
     void feedInput(std::span<const int32_t> values, void (LightingEngine::*feed)(std::span<const int32_t>),
                    uint8_t drivenMode);
 
+    // The tick of the step clock at `now` (mutex_ held).
+    uint64_t tickAt(Clock::time_point now) const;
+    // With mutex_ held, before input or settings reach the engine: while the thread sleeps over
+    // ticks, the steps due before now run first.
+    void catchUpBeforeChange();
+
     void run(Event& stop);
-    // Waits for stop or a change, at most timeoutMs; true when stop is set.
-    bool waitForChange(Event& stop, uint32_t timeoutMs);
-    // Shows the frame on the device's page (each changed entry asks for a render).
-    void publish(const std::array<uint32_t, keyNumberCount>& frame);
+    // Waits for stop or a change, until the deadline (max: without limit); true when stop is set.
+    bool waitForChange(Event& stop, Clock::time_point deadline);
     // Sends the frame to the keyboard; false when it was not taken.
     bool stream(const std::array<uint32_t, keyNumberCount>& frame);
 
@@ -78,6 +85,11 @@ private:
     // The keyboard's key positions, as its information block gave them when the settings were
     // last taken: the size of a streamed frame.
     uint8_t keyCount_ = 0;
+    // Guarded by mutex_: when the step clock started, whether the thread sleeps over ticks whose
+    // steps it runs when it wakes, and whether a step ran since the thread last took the frame.
+    Clock::time_point start_{};
+    bool sleepsOverTicks_ = false;
+    bool frameStepped_ = false;
 
     // Set by the calls of the other threads, taken by the light thread.
     Event wake_{Event::Reset::Automatic};

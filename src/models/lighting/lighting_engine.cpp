@@ -1,6 +1,7 @@
 #include "models/lighting/lighting_engine.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace norvane::lighting {
 
@@ -26,6 +27,32 @@ bool LightingEngine::step(uint32_t nowMs)
 {
     state_.nowMs = nowMs;
     return modeStepOf(mode()).step(state_);
+}
+
+bool LightingEngine::runDueSteps(uint64_t tick)
+{
+    bool stepped = false;
+    const uint32_t periodTicks = stepPeriodTicks();
+    while (animating_) {
+        const std::optional<uint64_t> due = schedule_.nextDue(tick, periodTicks);
+        if (!due) break;
+        animating_ = step(millisecondsOfTick(*due));
+        schedule_.stepped(*due);
+        stepped = true;
+    }
+    return stepped;
+}
+
+void LightingEngine::stepNow(uint64_t tick, uint32_t nowMs)
+{
+    animating_ = step(nowMs);
+    schedule_.stepped(tick);
+}
+
+void LightingEngine::restartClock()
+{
+    schedule_ = StepSchedule();
+    animating_ = true;
 }
 
 void LightingEngine::reactiveInput(size_t keyNumber, bool pressed)

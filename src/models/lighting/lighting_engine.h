@@ -2,6 +2,7 @@
 
 #include "models/lighting/lighting_state.h"
 #include "models/lighting/mode_step_table.h"
+#include "models/lighting/step_clock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,8 +10,8 @@
 
 namespace norvane::lighting {
 
-// The keyboard's lighting engine without its thread: the state, the light settings it follows and
-// the steps of the modes. Not thread-safe; its owner locks it.
+// The keyboard's lighting engine without its thread: the state, the light settings it follows, the
+// steps of the modes and the clock they keep. Not thread-safe; its owner locks it.
 class LightingEngine {
 public:
     const LightingState& state() const { return state_; }
@@ -28,6 +29,20 @@ public:
     bool step(uint32_t nowMs);
     // Ticks of the step clock between two steps of the current mode and speed.
     uint32_t stepPeriodTicks() const { return lighting::stepPeriodTicks(mode(), state_.settings.speed); }
+
+    // The step clock, in ticks since the light thread started. While the frame moves, the steps due
+    // by `tick` run one by one, each at its own tick, so that one call after many ticks leaves the
+    // frame as a call on every tick would; true when a step ran.
+    bool runDueSteps(uint64_t tick);
+    // A step at once, outside the schedule (new settings, or input to a settled frame): it counts
+    // as the step of `tick`.
+    void stepNow(uint64_t tick, uint32_t nowMs);
+    // Whether the frame goes on changing without new settings or input.
+    bool animating() const { return animating_; }
+    // The tick of the next scheduled step.
+    uint64_t nextStepTick() const { return schedule_.nextTick(stepPeriodTicks()); }
+    // The clock starts again: the first step is due at once.
+    void restartClock();
 
     // A key number pressed or released: handed to the current mode's key handler.
     void reactiveInput(size_t keyNumber, bool pressed);
@@ -51,6 +66,8 @@ private:
     LightingState state_;
     // The first settings always prepare their mode.
     bool prepared_ = false;
+    StepSchedule schedule_;
+    bool animating_ = true;
 };
 
 }  // namespace norvane::lighting

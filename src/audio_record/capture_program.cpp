@@ -31,11 +31,11 @@ int terminationSignalFd()
 
 std::vector<uint8_t> frameBytes(const AudioFrame& frame)
 {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(kFrameBytes);
+    std::vector<uint8_t> bytes(kFrameBytes);
+    uint8_t* byte = bytes.data();
     for (int32_t value : frame) {
         const auto word = static_cast<uint32_t>(value);
-        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(word >> shift));
+        for (int shift = 0; shift < 32; shift += 8) *byte++ = static_cast<uint8_t>(word >> shift);
     }
     return bytes;
 }
@@ -183,26 +183,35 @@ int CaptureProgram::pollTimeoutMs() const
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-// Analyses every block that has come and sends the frame of the latest; false when the main window
-// is gone.
+// Analyses every block that has come and sends each block's frame, in order: the sound comes two
+// blocks at a time, and the frames keep their rate. Once the main window has not taken a frame, or
+// has stopped the frames, the rest are only analysed (they would reach it late). False when the
+// main window is gone.
 bool CaptureProgram::takeSound()
 {
     capture_->acknowledge();
-    std::vector<float> block;
-    std::optional<AudioFrame> latest;
-    while (capture_->takeBlock(block)) latest = analyser_->analyse(block);
-    return !latest || sendFrame(*latest);
+    bool sending = true;
+    while (capture_->takeBlock(block_)) {
+        const AudioFrame frame = analyser_->analyse(block_);
+        if (!sending) continue;
+        if (snapshot().state != CaptureState::Capturing) {
+            sending = false;
+            continue;
+        }
+        const SendStatus status = sendFrame(frame);
+        if (status == SendStatus::NoWindow && !lookUpMainWindow()) return false;
+        sending = status == SendStatus::Answered;
+    }
+    return true;
 }
 
-bool CaptureProgram::sendFrame(const AudioFrame& frame)
+SendStatus CaptureProgram::sendFrame(const AudioFrame& frame)
 {
     WindowMessage message;
     message.message = WM_COPYDATA;
     message.copyData = {kAudioFrameData, frameBytes(frame)};
     // A new message from the main window cancels the wait: it may have stopped the frames.
-    const SendResult result = sendMessage(mainWindow_, message, kFrameSendTimeLimitMs, &wake_);
-    if (result.status != SendStatus::NoWindow) return true;
-    return lookUpMainWindow();
+    return sendMessage(mainWindow_, message, kFrameSendTimeLimitMs, &wake_).status;
 }
 
 }  // namespace norvane::audio_record

@@ -6,11 +6,13 @@
 #include "audio_record/spectrum_analyser.h"
 #include "platform/event.h"
 #include "platform/window_message.h"
+#include "platform/window_messenger.h"
 
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace norvane::audio_record {
 
@@ -48,7 +50,7 @@ private:
     void followState(CaptureState state);
     int pollTimeoutMs() const;
     bool takeSound();
-    bool sendFrame(const AudioFrame& frame);
+    SendStatus sendFrame(const AudioFrame& frame);
 
     std::mutex mutex_;
     CaptureSession session_;
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<MainWindowWatch> watch_;
     std::unique_ptr<MonitorCapture> capture_;
     std::unique_ptr<SpectrumAnalyser> analyser_;
+    std::vector<float> block_;
     std::optional<Clock::time_point> retryAt_;
     Clock::time_point introductionDeadline_;
 };

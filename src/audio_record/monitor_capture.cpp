@@ -12,6 +12,9 @@ constexpr const char* kClientName = "Norvane RT-C350 AudioRecord";
 constexpr const char* kStreamName = "Desktop sound for the keyboard light";
 // Blocks kept for an owner that is late; more would only make the light lag behind the sound.
 constexpr size_t kMaxPendingBlocks = 4;
+// The sound is handed over this many blocks at a time: each hand-over wakes the library's thread
+// and the owner, so two blocks per hand-over halve those wakes for 20 ms more lag.
+constexpr size_t kBlocksPerFragment = 2;
 
 void release(pa_operation* operation)
 {
@@ -93,6 +96,7 @@ void MonitorCapture::addSamples(const float* samples, size_t count)
     bool blockReady;
     {
         std::lock_guard lock(mutex_);
+        const size_t blocksBefore = pending_.size() / blockSize_;
         if (samples != nullptr) {
             pending_.insert(pending_.end(), samples, samples + count);
         } else {
@@ -100,7 +104,10 @@ void MonitorCapture::addSamples(const float* samples, size_t count)
         }
         const size_t limit = kMaxPendingBlocks * blockSize_;
         if (pending_.size() > limit) pending_.erase(pending_.begin(), pending_.end() - static_cast<std::ptrdiff_t>(limit));
-        blockReady = pending_.size() >= blockSize_;
+        // The sound comes in many small pieces: the owner is signalled once a fragment's blocks
+        // are complete, not for every piece.
+        const size_t blocksAfter = pending_.size() / blockSize_;
+        blockReady = blocksAfter > blocksBefore && blocksAfter >= kBlocksPerFragment;
     }
     if (blockReady) ready_.set();
 }
@@ -174,10 +181,9 @@ void MonitorCapture::record(const std::string& monitorName)
     }
     pa_stream_set_state_callback(stream_, MonitorCaptureCallbacks::onStreamState, this);
     pa_stream_set_read_callback(stream_, MonitorCaptureCallbacks::onStreamRead, this);
-    // One fragment per block: the server wakes this program once per frame, not more.
     pa_buffer_attr buffering{};
     buffering.maxlength = static_cast<uint32_t>(-1);
-    buffering.fragsize = static_cast<uint32_t>(blockSize_ * sizeof(float));
+    buffering.fragsize = static_cast<uint32_t>(kBlocksPerFragment * blockSize_ * sizeof(float));
     buffering.tlength = buffering.prebuf = buffering.minreq = static_cast<uint32_t>(-1);
     // Not moved elsewhere by the server: when the output goes away the stream ends, and a new
     // capture takes the new default.

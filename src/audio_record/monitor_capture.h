@@ -36,7 +36,8 @@ public:
     MonitorCapture(const MonitorCapture&) = delete;
     MonitorCapture& operator=(const MonitorCapture&) = delete;
 
-    // Readable when a block is ready or the status has changed; takeBlock or status then tell what.
+    // Readable when blocks are ready (two at a time) or the status has changed; takeBlock or status
+    // then tell what. The owner takes every block each time: the next signal comes with new blocks.
     int fd() const { return ready_.fd(); }
     // Takes the signal that made fd() readable, before looking at what it announced.
     void acknowledge() { ready_.wait(0); }

@@ -20,13 +20,15 @@ bool isFileNameCharacter(char c)
 }
 
 // The lock file is opened close-on-exec: a program started by the holder must not keep the lock
-// alive after the holder has ended.
-int openLockFile(std::string_view name)
+// alive after the holder has ended. access is O_RDWR for a holder, O_RDONLY for a mere check (an
+// flock needs no write access): only a holder's end then closes a file opened for writing, which
+// is what a watcher of the holder's release waits for.
+int openLockFile(std::string_view name, int access)
 {
     auto folder = runtimeFolder();
     if (!folder) return -1;
     std::string path = *folder + mutexFileName(name);
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int fd = ::open(path.c_str(), access | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) debugLogf("named mutex %s: cannot open (errno %d)", path.c_str(), errno);
     return fd;
 }
@@ -49,7 +51,7 @@ std::string mutexFileName(std::string_view name)
     return "mutex-" + readable + "-" + nameHash(name) + ".lock";
 }
 
-NamedMutex::NamedMutex(std::string_view name) : fd_(openLockFile(name))
+NamedMutex::NamedMutex(std::string_view name) : fd_(openLockFile(name, O_RDWR))
 {
     if (fd_ < 0) return;
     if (tryLock(fd_)) {
@@ -68,7 +70,7 @@ NamedMutex::~NamedMutex()
 
 bool NamedMutex::isHeld(std::string_view name)
 {
-    int fd = openLockFile(name);
+    int fd = openLockFile(name, O_RDONLY);
     if (fd < 0) return false;
     bool held = !tryLock(fd) && errno == EWOULDBLOCK;
     ::close(fd);

@@ -10,11 +10,15 @@
 #include "shell/file_error.h"
 #include "shell/main_wnd.h"
 #include "shell/msg_wnd.h"
+#include "shell/mutex_release_watch.h"
 #include "shell/shell_messages.h"
 #include "ui/container.h"
 #include "ui/progress.h"
 
 #include <QProcess>
+
+#include <cerrno>
+#include <poll.h>
 
 namespace norvane {
 namespace {
@@ -30,6 +34,20 @@ ui::Control* findNear(ui::Control* from, const QString& name)
         if (ui::Control* found = container->findControl(name)) return found;
     }
     return nullptr;
+}
+
+// Waits until the watch sees the capture program's mutex let go, or the watch fails; false when the
+// stop event came first.
+bool waitForRelease(MutexReleaseWatch& release, Event& stop)
+{
+    for (;;) {
+        pollfd entries[2] = {{stop.fd(), POLLIN, 0}, {release.fd(), POLLIN, 0}};
+        const int ready = ::poll(entries, 2, -1);
+        if (stop.isSet()) return false;
+        if (ready < 0 && errno != EINTR) return true;
+        if ((entries[1].revents & POLLIN) != 0 && release.takeRelease()) return true;
+        if (!release.watching()) return true;
+    }
 }
 
 }  // namespace
@@ -93,19 +111,30 @@ void AudioCaptureLink::showStartFailure()
     CMsgWnd::showMessage(&window_, QString(), QString::fromLatin1(kStartFailedTextKey), window_.displayDpi(), true, CMsgWnd::kNotice);
 }
 
+// Once the capture program runs and is connected, the watchdog sleeps until its mutex may have
+// been let go; before that, and wherever the mutex cannot be watched, it looks once a period. Every
+// look is the mutex check, a period after the wake, when a holder that was ending has surely ended.
 void AudioCaptureLink::captureWatchdog(Event& stop)
 {
-    // The stop event is waited on between the checks: the watchdog sleeps until the next one.
-    while (!stop.wait(kWatchdogPeriodMs)) {
+    auto release = std::make_unique<MutexReleaseWatch>(audio_record::kCaptureMutexName);
+    bool lookSoon = true;
+    for (;;) {
+        if (!lookSoon && !waitForRelease(*release, stop)) break;
+        if (stop.wait(kWatchdogPeriodMs)) break;
+        // Watched before the check, so that a release right after it is not missed.
+        if (!release->watching()) release = std::make_unique<MutexReleaseWatch>(audio_record::kCaptureMutexName);
+        const bool releasedMeanwhile = release->takeRelease();
         if (NamedMutex::isHeld(audio_record::kCaptureMutexName)) {
             // Started, but its window was not there yet when it was looked for.
             if (connectionOpened_.load() && !captureFound()) connectCaptureFrom(&stop);
+            lookSoon = releasedMeanwhile || !release->watching() || !connectionOpened_.load() || !captureFound();
             continue;
         }
         // The box is shown by the UI thread; the watchdog waits until the user has closed it.
         if (!launchCapture()) sendUnlessStopped(window_.id(), WM_CAPTURE_START_FAILED_MSG, 0, 0, stop);
         if (stop.wait(kConnectDelayMs)) break;
         connectCaptureFrom(&stop);
+        lookSoon = true;
     }
     debugLog("AudioDaemonThreadPrc stop");
 }

@@ -84,11 +84,12 @@ TEST_F(CaptureProgramTest, SendsTheSoundOfTheDefaultOutputBetweenOpeningAndClosi
     const auto quiet = mainWindow.waitForFrame([](const Frame& frame) { return *std::max_element(frame.begin(), frame.end()) <= 50; }, 5s);
     EXPECT_TRUE(quiet) << capture->errorOutput();
 
-    // One frame per 20 ms block of sound while open: never more, and not much less on a busy machine.
+    // One frame per 20 ms block of sound while open, each block's own even when the sound comes two
+    // blocks at a time: never more, and not much less on a busy machine.
     const size_t before = mainWindow.frameCount();
     std::this_thread::sleep_for(1s);
     const size_t perSecond = mainWindow.frameCount() - before;
-    EXPECT_GE(perSecond, 25u);
+    EXPECT_GE(perSecond, 40u);
     EXPECT_LE(perSecond, 60u);
 
     EXPECT_EQ(mainWindow.sendCode(kStopSending), 1);

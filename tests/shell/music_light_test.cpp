@@ -339,11 +339,13 @@ TEST_F(MusicLightTest, OnlyTheStartedCaptureProgramsDataReachesTheKeyboard)
     EXPECT_EQ(fed.audioBands().size(), 2u);
 }
 
-// The capture program's mutex gone: the watchdog starts it again within two seconds and connects.
+// The capture program's mutex gone: the watchdog starts it again within two seconds and connects,
+// also when the mutex goes long after the watchdog last looked at it.
 TEST_F(MusicLightTest, TheWatchdogRestartsAnEndedCaptureProgramAndConnectsAgain)
 {
     openConnected();
     ASSERT_TRUE(capture.waitForCount(3));
+    test::processEventsUntil([] { return false; }, static_cast<int>(AudioCaptureLink::kWatchdogPeriodMs) + 300);
     const size_t starts = startedPaths().size();
     capture.clear();
     capture.release();

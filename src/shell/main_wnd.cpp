@@ -22,10 +22,10 @@
 #include "shell/tray_menu_placement.h"
 #include "ui/button.h"
 #include "ui/control.h"
+#include "ui/image_painter.h"
 #include "ui/language_manager.h"
 #include "ui/message_loop.h"
 #include "ui/popup_menu.h"
-#include "ui/skin_resources.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -130,18 +130,37 @@ void CMainWnd::addRoutes()
 
 void CMainWnd::initWindow()
 {
-    // The first texts; window preparation replaces them with the user's language.
-    reportSkinError(ui::LanguageManager::instance().load(QString::fromLatin1(kFirstLanguageFile)));
+    loadFirstTexts();
 
-    const QString iconPath = ui::SkinResources::instance().resolve(QString::fromLatin1(kWindowIcon));
-    const QIcon icon = iconPath.isEmpty() ? QIcon() : QIcon(iconPath);
-    widget()->setWindowIcon(icon);
-    tray_.create(this, icon, QString::fromUtf8(kProductName));
+    // Through the skin's image cache the logo is decoded once for the window, the tray and the
+    // page; an icon made from the file would also load every image format plugin to tell the
+    // file's format.
+    const QPixmap logo = ui::loadSkinImage(QString::fromLatin1(kWindowIcon));
+    widget()->setWindowIcon(logo.isNull() ? QIcon() : QIcon(logo));
     openEndpoint();
     skinChoice_.restoreSavedBackground();
     // The device pages are built when the first device arrives (DeviceList), not here: without a
     // device they are never shown. The line tells when the start is over.
-    whenFirstPainted([] { debugLog("main window painted"); });
+    whenFirstPainted([this] {
+        debugLog("main window painted");
+        startAfterFirstPicture();
+    });
+}
+
+void CMainWnd::loadFirstTexts()
+{
+    // The preparation makes the saved language current before the window is first shown; its
+    // texts are the first ones, so that no other language file is read for a window nobody sees.
+    // "lan_cn.xml" when there is no saved language or its file cannot be loaded.
+    ui::LanguageManager& manager = ui::LanguageManager::instance();
+    const std::vector<LanguageEntry> entries = languages_.languages();
+    const int saved = languages_.savedLanguageIndex();
+    if (saved >= 0 && static_cast<size_t>(saved) < entries.size()) {
+        const LanguageEntry& entry = entries[static_cast<size_t>(saved)];
+        manager.setLanguageName(entry.name);
+        if (manager.load(entry.file).ok()) return;
+    }
+    reportSkinError(manager.load(QString::fromLatin1(kFirstLanguageFile)));
 }
 
 void CMainWnd::openEndpoint()
@@ -179,17 +198,24 @@ void CMainWnd::prepareWindow()
     applyLanguage(languages_.savedLanguageIndex());
     const SupportedInterfaceTable& table = supportedInterfaceTable();
     slots_.assign(table.begin(), table.end());
-    applicationLinks_.start();
     screenSize_ = monitorGeometry().size();
     // The end of the scan's first pass shows the window (MSG_INSTANCE), with or without a device.
     hide();
     startDeviceScan();
     lighting_.start(workers_);
-    audio_.start(workers_);
-    openRgb_.start();
     setTimer(kDisplayScaleTimer, kDisplayScaleDelayMs);
     firstResize_ = true;
     storedFileNotices_.start();
+}
+
+void CMainWnd::startAfterFirstPicture()
+{
+    if (afterFirstPictureStarted_) return;
+    afterFirstPictureStarted_ = true;
+    tray_.create(this, widget()->windowIcon(), QString::fromUtf8(kProductName));
+    applicationLinks_.start();
+    audio_.start(workers_);
+    openRgb_.start();
 }
 
 void CMainWnd::startDeviceScan()
@@ -217,6 +243,8 @@ intptr_t CMainWnd::handleMessage(int message, intptr_t wParam, intptr_t lParam, 
         const bool firstPassInTray = startingInTray_ && lParam == 0;
         startingInTray_ = false;
         if (firstPassInTray) {
+            // No picture comes: what waits for the first one starts now, the tray icon first.
+            startAfterFirstPicture();
             hideToTray();
             // In the tray nobody sees the device pictures; minimised, the desktop may bring the
             // window back by itself, so they are drawn.
@@ -300,6 +328,8 @@ void CMainWnd::onDestroy()
     debugLog("退出测试");
     hide();
     acceptingMessages_->store(false);
+    // A first picture still on its way starts nothing on a window that is going away.
+    afterFirstPictureStarted_ = true;
     // A thread waiting for this window in a send must be free to see its stop event.
     abandonPendingSends();
     endpoint_.reset();
@@ -372,8 +402,11 @@ void CMainWnd::applyLanguage(int index)
     if (index >= 0 && static_cast<size_t>(index) < entries.size()) {
         const LanguageEntry& entry = entries[static_cast<size_t>(index)];
         ui::LanguageManager& manager = ui::LanguageManager::instance();
-        manager.setLanguageName(entry.name);
-        reportSkinError(manager.load(entry.file));
+        // The first texts are often this file's already: it is not read twice.
+        if (manager.currentFile() != entry.file) {
+            manager.setLanguageName(entry.name);
+            reportSkinError(manager.load(entry.file));
+        }
         languages_.saveLanguage(entry.id);
     }
     repaint();

@@ -131,8 +131,13 @@ protected:
 
 private:
     void addRoutes();
+    void loadFirstTexts();
     void openEndpoint();
     void prepareWindow();
+    // What the first picture does not need, started once it is on the screen (or at once when the
+    // start ends in the tray, where no picture comes): the tray icon, the active-window watch, the
+    // capture program and the OpenRGB server. Runs once.
+    void startAfterFirstPicture();
     void closeToTray();
     void hideToTray();
     void setLightControl(int enabled);
@@ -190,6 +195,7 @@ private:
     // The registered message the hooks report a key with during key capture.
     uint32_t hookKeyMessage_ = 0;
     bool startingInTray_ = false;
+    bool afterFirstPictureStarted_ = false;
     // Routes the macro editors' commands and the hook messages of their recordings.
     MacroEditorBridge macroEditors_{*this, deviceHook_};
     bool editClean_ = false;

@@ -19,12 +19,7 @@ constexpr const char* kPortSetting = "OpenRGBPort";
 
 }  // namespace
 
-OpenRgbLink::OpenRgbLink(CMainWnd& window)
-    : window_(window),
-      windowId_(window.id()),
-      english_(commands::LanguageTexts::fromFile(window.folders().program + "skin/lan_en.xml"))
-{
-}
+OpenRgbLink::OpenRgbLink(CMainWnd& window) : window_(window), windowId_(window.id()) {}
 
 OpenRgbLink::~OpenRgbLink()
 {
@@ -74,6 +69,12 @@ OpenRgbLink::Status OpenRgbLink::run(const Settings& settings)
     return status_;
 }
 
+const commands::LanguageTexts& OpenRgbLink::englishTexts()
+{
+    if (!english_) english_ = commands::LanguageTexts::fromFile(window_.folders().program + "skin/lan_en.xml");
+    return *english_;
+}
+
 std::vector<CMovantisKeyboardDevice*> OpenRgbLink::connectedKeyboards() const
 {
     std::vector<CMovantisKeyboardDevice*> keyboards;
@@ -110,7 +111,7 @@ void OpenRgbLink::publish()
         facts.modes = keyboard->LightModes();
         facts.light = keyboard->LightSettings();
         facts.maps = keyboard->KeyMaps();
-        openrgb::KeyboardController described = openrgb::describeKeyboard(facts, english_);
+        openrgb::KeyboardController described = openrgb::describeKeyboard(facts, englishTexts());
         controllers.push_back({keyboard, keyboard->commandChannel().usesReceiver(), std::move(described.ledKeyNumbers),
                                described.description.modes});
         descriptions.push_back(std::move(described.description));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace norvane {
@@ -78,11 +79,13 @@ private:
     void publish();
     void applyModeChoices();
     std::vector<CMovantisKeyboardDevice*> connectedKeyboards() const;
+    // Mode and key names are the English ones, whatever the interface's language. The file is
+    // read when the server first describes a keyboard: a server that is off never needs it.
+    const commands::LanguageTexts& englishTexts();
 
     CMainWnd& window_;
     ui::WindowId windowId_;
-    // Mode and key names are the English ones, whatever the interface's language.
-    commands::LanguageTexts english_;
+    std::optional<commands::LanguageTexts> english_;
     Status status_ = Status::Off;
     // The keyboards as last described, and whether each was on the receiver then.
     std::vector<std::pair<CMovantisKeyboardDevice*, bool>> announced_;

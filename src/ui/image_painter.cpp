@@ -4,6 +4,7 @@
 #include "ui/attribute_values.h"
 #include "ui/skin_resources.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
@@ -34,6 +35,18 @@ QHash<QString, std::shared_future<QImage>>& pendingImages()
     return pending;
 }
 
+// Reads an image file in the format its suffix names. Asked to detect a format, Qt first loads
+// every image format plugin to ask each whether it knows the file, though the skins' images are
+// PNG, which Qt reads itself; a file whose suffix does not tell its format is detected as usual.
+QImage readImageFile(const QString& path)
+{
+    QImage image;
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    if (!reader.read(&image)) image.load(path);
+    return image;
+}
+
 // Decodes a list of image files one after the other and hands each over as soon as it is done.
 class ImageDecoding : public QRunnable {
 public:
@@ -43,9 +56,7 @@ public:
     void run() override
     {
         for (auto& [path, promise] : files_) {
-            QImage image;
-            image.load(path);
-            promise.set_value(std::move(image));
+            promise.set_value(readImageFile(path));
         }
     }
 
@@ -80,7 +91,7 @@ QPixmap loadSkinImage(const QString& file)
         pixmap = QPixmap::fromImage(pending->get());
         pendingImages().erase(pending);
     } else if (const QString path = SkinResources::instance().resolve(file); !path.isEmpty()) {
-        pixmap.load(path);
+        pixmap = QPixmap::fromImage(readImageFile(path));
     }
     if (pixmap.isNull() && !reportedImages().contains(file)) {
         reportedImages().insert(file);

@@ -1,6 +1,7 @@
 #include "ui/language_manager.h"
 
 #include "platform/debug_log.h"
+#include "ui/plain_language_file.h"
 #include "ui/skin_document.h"
 #include "ui/skin_resources.h"
 #include "ui/window.h"
@@ -19,8 +20,16 @@ SkinResult LanguageManager::load(const QString& file)
     const QString path = SkinResources::instance().resolve(file);
     SkinResult result = path.isEmpty() ? SkinResult::failure(displayName, 0, QStringLiteral("language file not found"))
                                        : SkinResult::success();
+    QByteArray data;
+    if (result.ok()) result = readSkinFile(path, displayName, data);
+    if (result.ok()) {
+        if (std::optional<PlainLanguageFile> plain = readPlainLanguageFile(data)) {
+            use(file, std::move(plain->texts), plain->name);
+            return result;
+        }
+    }
     SkinElement root;
-    if (result.ok()) result = readSkinDocument(path, displayName, root);
+    if (result.ok()) result = parseSkinDocument(data, displayName, root);
     if (result.ok() && root.name != u"Language") {
         result = SkinResult::failure(displayName, root.line,
                                      QStringLiteral("a language file starts with <Language>, not <%1>").arg(root.name));
@@ -43,11 +52,16 @@ SkinResult LanguageManager::load(const QString& file)
         logSkinResult(result);
         return result;
     }
+    use(file, std::move(texts), root.hasAttribute(u"name") ? std::optional<QString>(root.attribute(u"name")) : std::nullopt);
+    return result;
+}
+
+void LanguageManager::use(const QString& file, QHash<QString, QString> texts, const std::optional<QString>& name)
+{
     texts_ = std::move(texts);
     file_ = file;
-    if (root.hasAttribute(u"name")) name_ = root.attribute(u"name");
+    if (name) name_ = *name;
     reloadTexts();
-    return result;
 }
 
 void LanguageManager::clear()

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
+
 namespace norvane::ui {
 
 // The texts of the current language. Controls keep language keys; showing a text resolves it
@@ -38,6 +40,9 @@ public:
     void reloadTexts();
 
 private:
+    // Makes the texts of a file loaded current and re-texts all windows.
+    void use(const QString& file, QHash<QString, QString> texts, const std::optional<QString>& name);
+
     QHash<QString, QString> texts_;
     QString file_;
     QString name_;

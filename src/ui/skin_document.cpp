@@ -64,13 +64,21 @@ SkinResult parseSkinDocument(const QByteArray& data, const QString& displayName,
     return SkinResult::success();
 }
 
-SkinResult readSkinDocument(const QString& path, const QString& displayName, SkinElement& root)
+SkinResult readSkinFile(const QString& path, const QString& displayName, QByteArray& data)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return SkinResult::failure(displayName, 0, QStringLiteral("cannot be read"));
     }
-    return parseSkinDocument(file.readAll(), displayName, root);
+    data = file.readAll();
+    return SkinResult::success();
+}
+
+SkinResult readSkinDocument(const QString& path, const QString& displayName, SkinElement& root)
+{
+    QByteArray data;
+    const SkinResult read = readSkinFile(path, displayName, data);
+    return read.ok() ? parseSkinDocument(data, displayName, root) : read;
 }
 
 }  // namespace norvane::ui

@@ -3,6 +3,7 @@
 #include "ui/attribute_values.h"
 #include "ui/skin_result.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -21,6 +22,9 @@ struct SkinElement {
     bool hasAttribute(QStringView attributeName) const;
     QString attribute(QStringView attributeName, const QString& fallback = {}) const;
 };
+
+// Reads a whole file as it is; "cannot be read" when it cannot be opened.
+SkinResult readSkinFile(const QString& path, const QString& displayName, QByteArray& data);
 
 // Reads a whole UTF-8 XML file. `displayName` is the name used in error messages.
 SkinResult readSkinDocument(const QString& path, const QString& displayName, SkinElement& root);

@@ -98,6 +98,27 @@ TEST_F(SkinTest, ImagesDecodedAheadAreTheImagesTheDrawingLoads)
     clearImageCache();
 }
 
+// Images are read in the format their suffix names; a suffix that names another format, or none,
+// still gives the picture, drawn or decoded ahead.
+TEST_F(SkinTest, AnImageWhoseSuffixDoesNotTellItsFormatIsStillRead)
+{
+    const QImage logo = QImage(kFixtures + QStringLiteral("/images/logo.png"));
+    ASSERT_FALSE(logo.isNull());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"logo.png", "logo.jpg", "logo", "logo.unknown"}) {
+        SCOPED_TRACE(name);
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::copy(kFixtures + QStringLiteral("/images/logo.png"), path));
+        clearImageCache();
+        EXPECT_EQ(loadSkinImage(path).toImage().convertToFormat(logo.format()), logo);
+        clearImageCache();
+        prefetchSkinImages({path});
+        EXPECT_EQ(loadSkinImage(path).toImage().convertToFormat(logo.format()), logo);
+    }
+    clearImageCache();
+}
+
 TEST_F(SkinTest, EveryControlKindIsBuiltAndFoundByName)
 {
     RecordingWindow window;

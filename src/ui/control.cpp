@@ -75,6 +75,13 @@ ControlEvent mouseEvent(ControlEvent::Type type, QMouseEvent* event)
     return result;
 }
 
+// Focus that moves because a window or a popup menu comes and goes returns to where it was, and
+// keeps how it was shown.
+bool keepsFocusLook(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
 }  // namespace
 
 // ---- ControlWidget ----
@@ -103,6 +110,13 @@ void ControlWidget::paintEvent(QPaintEvent*)
 void ControlWidget::resizeEvent(QResizeEvent*)
 {
     if (control_ != nullptr) control_->layoutChildren();
+}
+
+void ControlWidget::setKeyboardFocus(bool fromKeyboard)
+{
+    if (keyboardFocus_ == fromKeyboard) return;
+    keyboardFocus_ = fromKeyboard;
+    update();
 }
 
 void ControlWidget::mousePressEvent(QMouseEvent* event)
@@ -160,6 +174,7 @@ void ControlWidget::keyPressEvent(QKeyEvent* event)
     ControlEvent controlEvent;
     controlEvent.type = ControlEvent::Type::KeyDown;
     controlEvent.key = event->key();
+    controlEvent.autoRepeat = event->isAutoRepeat();
     controlEvent.modifiers = event->modifiers();
     event->setAccepted(deliver(controlEvent));
 }
@@ -178,6 +193,9 @@ void ControlWidget::wheelEvent(QWheelEvent* event)
 void ControlWidget::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    if (!keepsFocusLook(event->reason())) {
+        setKeyboardFocus(event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason);
+    }
     ControlEvent controlEvent;
     controlEvent.type = ControlEvent::Type::SetFocus;
     deliver(controlEvent);
@@ -186,6 +204,7 @@ void ControlWidget::focusInEvent(QFocusEvent* event)
 void ControlWidget::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
+    if (!keepsFocusLook(event->reason())) setKeyboardFocus(false);
     ControlEvent controlEvent;
     controlEvent.type = ControlEvent::Type::KillFocus;
     deliver(controlEvent);
@@ -263,6 +282,23 @@ void Control::setMouseEnabled(bool enabled)
 {
     mouseEnabled_ = enabled;
     if (widget_ != nullptr) widget_->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+    updateFocusPolicy();
+}
+
+void Control::setTabFocus(bool takesFocus)
+{
+    tabFocus_ = takesFocus;
+    updateFocusPolicy();
+}
+
+void Control::updateFocusPolicy()
+{
+    if (widget_ != nullptr) widget_->setFocusPolicy(tabFocus_ && mouseEnabled_ ? Qt::TabFocus : Qt::NoFocus);
+}
+
+bool Control::showsKeyboardFocus() const
+{
+    return widget_ != nullptr && widget_->showsKeyboardFocus();
 }
 
 void Control::setFixedWidth(int width)
@@ -630,7 +666,7 @@ void Control::paintBorder(QPainter& painter)
     painter.setBrush(Qt::NoBrush);
     const QRectF rect = QRectF(paintRect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0);
     if (borderRound_ > 0) {
-        painter.drawRoundedRect(rect, scaled(borderRound_) / 2.0, scaled(borderRound_) / 2.0);
+        painter.drawRoundedRect(rect, cornerRadius(), cornerRadius());
     } else {
         painter.drawRect(rect);
     }
@@ -646,7 +682,7 @@ void Control::fillBackground(QPainter& painter, uint32_t argb)
     if (qAlpha(argb) == 0) return;
     if (borderRound_ > 0) {
         QPainterPath path;
-        const double radius = scaled(borderRound_) / 2.0;
+        const double radius = cornerRadius();
         path.addRoundedRect(QRectF(paintRect()), radius, radius);
         painter.fillPath(path, toQColor(argb));
     } else {
@@ -654,11 +690,16 @@ void Control::fillBackground(QPainter& painter, uint32_t argb)
     }
 }
 
+double Control::cornerRadius() const
+{
+    return scaled(borderRound_) / 2.0;
+}
+
 void Control::clipToShape(QPainter& painter)
 {
     if (borderRound_ <= 0) return;
     QPainterPath path;
-    const double radius = scaled(borderRound_) / 2.0;
+    const double radius = cornerRadius();
     path.addRoundedRect(QRectF(paintRect()), radius, radius);
     painter.setClipPath(path, Qt::IntersectClip);
 }

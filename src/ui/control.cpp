@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <vector>
 
 namespace norvane::ui {
 namespace {
@@ -80,6 +81,44 @@ ControlEvent mouseEvent(ControlEvent::Type type, QMouseEvent* event)
 bool keepsFocusLook(Qt::FocusReason reason)
 {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+// The widgets of a control that Tab stops at: its own, and the native editors inside it.
+void appendTabStops(const Control& control, std::vector<QWidget*>& stops)
+{
+    QWidget* widget = control.widget();
+    if (widget == nullptr) return;
+    if (widget->focusPolicy() & Qt::TabFocus) stops.push_back(widget);
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (dynamic_cast<ControlWidget*>(child) == nullptr && (child->focusPolicy() & Qt::TabFocus)) stops.push_back(child);
+    }
+}
+
+// Qt puts a widget that moves into a window at the end of its Tab order; a control added to a
+// window already built takes its place in the skin's order instead.
+void placeInTabOrder(Control& added, Window& window)
+{
+    std::vector<QWidget*> stops;
+    added.forEach([&stops](Control& control) { appendTabStops(control, stops); });
+    QWidget* windowWidget = window.widget();
+    if (stops.empty() || window.root() == nullptr || windowWidget == nullptr ||
+        !windowWidget->isAncestorOf(added.widget())) {
+        return;
+    }
+    // The last stop ahead of the control in the skin, or the window itself for the first one.
+    QWidget* previous = windowWidget;
+    bool reached = false;
+    window.root()->forEach([&](Control& control) {
+        reached = reached || &control == &added;
+        if (reached) return;
+        std::vector<QWidget*> ahead;
+        appendTabStops(control, ahead);
+        if (!ahead.empty()) previous = ahead.back();
+    });
+    for (QWidget* stop : stops) {
+        QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
 }
 
 }  // namespace
@@ -753,6 +792,7 @@ void Control::attachTo(Window* window, Container* parent)
         }
         control.refresh();
     });
+    if (window != nullptr && parent != nullptr) placeInTabOrder(*this, *window);
 }
 
 void Control::detach()

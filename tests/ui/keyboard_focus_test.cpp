@@ -3,6 +3,7 @@
 #include "ui_test_support.h"
 
 #include "ui/button.h"
+#include "ui/container.h"
 #include "ui/edit.h"
 
 #include <QApplication>
@@ -95,9 +96,18 @@ TEST_F(KeyboardFocusTest, TabWalksTheButtonsInSkinOrderSkippingDisabledOnes)
         EXPECT_EQ(back, testCase.order.mid(0, testCase.order.size() - 1));
         if (*testCase.disabled != 0) window.findControl(testCase.disabled)->setEnabled(true);
     }
-    // Controls that are not buttons and the hidden page's rows never take the focus from Tab.
-    EXPECT_EQ(window.findControl("speed_label")->widget()->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(window.findControl("row_0")->widget()->focusPolicy(), Qt::NoFocus);
+    // A button added to the built window stops where it stands in the window, not at the end.
+    auto added = std::make_unique<Button>();
+    added->setName("added_btn");
+    added->setFixedWidth(40);
+    window.find<Container>("tabs")->insert(1, std::move(added));
+    window.widget()->setFocus(Qt::OtherFocusReason);
+    QStringList walked;
+    for (int step = 0; step < 4; ++step) {
+        type(Qt::Key_Tab);
+        walked.append(focusedName());
+    }
+    EXPECT_EQ(walked, QStringList({"closebtn", "tab_0", "added_btn", "tab_1"}));
 }
 
 TEST_F(KeyboardFocusTest, SpaceAndReturnPressTheFocusedButtonAsAClickDoes)

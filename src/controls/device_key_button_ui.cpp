@@ -31,6 +31,7 @@ bool isColourText(const QString& value)
 
 CDeviceKeyButtonUI::CDeviceKeyButtonUI()
 {
+    setTabFocus(false);  // a hundred keys would bury the page's controls in the Tab order
     backdrop_.watch(*widget(), [this] { invalidate(); });
 }
 

@@ -22,6 +22,9 @@ public:
         bool operator==(const SourceWindow&) const = default;
     };
 
+    // Only a drag does anything here, so the keyboard has nothing to stop for.
+    CHandImgSelectButtonUI() { setTabFocus(false); }
+
     QString className() const override { return QStringLiteral("HandImgSelectButton"); }
 
     const QString& handImage() const { return imageName_; }

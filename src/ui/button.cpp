@@ -6,11 +6,15 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <cstdlib>
+
 namespace norvane::ui {
 namespace {
 
 // The opacity of a disabled option's chosen-state background: about a third of the colour.
 constexpr uint32_t kDisabledSelectedAlpha = 0x55000000u;
+// The width of the keyboard focus outline, in skin pixels.
+constexpr int kFocusOutlineWidth = 2;
 
 bool readImage(const QString& value, QString& target)
 {
@@ -25,6 +29,19 @@ bool readColor(const QString& value, uint32_t& target)
     if (!color) return false;
     target = *color;
     return true;
+}
+
+// The keys that press a focused button.
+bool isPressKey(int key)
+{
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Colours an outline of one would not stand out from the other.
+bool lookAlike(uint32_t first, uint32_t second)
+{
+    return std::abs(qRed(first) - qRed(second)) + std::abs(qGreen(first) - qGreen(second)) +
+               std::abs(qBlue(first) - qBlue(second)) < 96;
 }
 
 uint32_t firstSet(std::initializer_list<std::pair<bool, uint32_t>> candidates, uint32_t fallback)
@@ -42,6 +59,7 @@ uint32_t firstSet(std::initializer_list<std::pair<bool, uint32_t>> candidates, u
 Button::Button()
 {
     setDefaultTextAlignment(Qt::AlignCenter);
+    setTabFocus(true);
 }
 
 void Button::activate()
@@ -63,6 +81,7 @@ bool Button::setAttribute(const QString& name, const QString& value)
     else if (name == u"disabledbkcolor") understood = readColor(value, disabledBkColor_);
     else if (name == u"hottextcolor") understood = readColor(value, hotTextColor_);
     else if (name == u"pushedtextcolor") understood = readColor(value, pushedTextColor_);
+    else if (name == u"focusbordercolor") understood = readColor(value, focusBorderColor_);
     else return Label::setAttribute(name, value);
     invalidate();
     return understood;
@@ -116,23 +135,35 @@ void Button::handleEvent(ControlEvent& event)
             return;
         }
         break;
+    case ControlEvent::Type::KeyDown:
+        if (enabled && isPressKey(event.key) && (event.modifiers & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            event.accepted = true;
+            // Holding the key down presses the button once.
+            if (!event.autoRepeat) activate();
+            return;
+        }
+        break;
     default:
         break;
     }
     Label::handleEvent(event);
 }
 
-void Button::paintBkColor(QPainter& painter)
+uint32_t Button::stateBkColor() const
 {
     const bool enabled = widget() == nullptr || widget()->isEnabled();
-    fillBackground(painter, firstSet({{!enabled, disabledBkColor_}, {pushed_, pushedBkColor_}, {hot_, hotBkColor_}},
-                                     bkColor()));
+    return firstSet({{!enabled, disabledBkColor_}, {pushed_, pushedBkColor_}, {hot_, hotBkColor_}}, bkColor());
+}
+
+void Button::paintBkColor(QPainter& painter)
+{
+    fillBackground(painter, stateBkColor());
 }
 
 void Button::paintStatusImage(QPainter& painter)
 {
     const bool enabled = widget() == nullptr || widget()->isEnabled();
-    const bool focused = widget() != nullptr && widget()->hasFocus();
+    const bool focused = showsKeyboardFocus();
     const QString* image = &normalImage_;
     if (!enabled && !disabledImage_.isEmpty()) image = &disabledImage_;
     else if (pushed_ && !pushedImage_.isEmpty()) image = &pushedImage_;
@@ -152,6 +183,28 @@ uint32_t Button::stateTextColor() const
 void Button::paintText(QPainter& painter)
 {
     drawText(painter, paintRect(), text(), stateTextColor());
+}
+
+void Button::paintBorder(QPainter& painter)
+{
+    Label::paintBorder(painter);
+    if (showsKeyboardFocus() && focusedImage_.isEmpty()) paintFocusOutline(painter);
+}
+
+// An outline just inside the edge, following the rounded corners. On a background of the outline's
+// own colour (a chosen tab) it takes the text colour, which the skin keeps legible there.
+void Button::paintFocusOutline(QPainter& painter)
+{
+    const uint32_t background = stateBkColor();
+    const bool hidden = qAlpha(background) == 0xFF && lookAlike(background, focusBorderColor_);
+    const double width = std::max(1, scaled(kFocusOutlineWidth));
+    const QRectF edge = QRectF(paintRect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    const double radius = std::max(0.0, cornerRadius() - width / 2);
+    painter.save();
+    painter.setPen(QPen(toQColor(hidden ? stateTextColor() : focusBorderColor_), width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(edge, radius, radius);
+    painter.restore();
 }
 
 // ---- Option ----
@@ -217,16 +270,15 @@ bool Option::setAttribute(const QString& name, const QString& value)
     return understood;
 }
 
-void Option::paintBkColor(QPainter& painter)
+uint32_t Option::stateBkColor() const
 {
     if (selected_ && selectedBkColor_ != 0 && !pushed_) {
         // A disabled choice still shows which option is chosen, but faintly, so it does not read
         // as one the user can change.
         const bool enabled = widget() == nullptr || widget()->isEnabled();
-        fillBackground(painter, enabled ? selectedBkColor_ : (selectedBkColor_ & 0x00FFFFFFu) | kDisabledSelectedAlpha);
-        return;
+        return enabled ? selectedBkColor_ : (selectedBkColor_ & 0x00FFFFFFu) | kDisabledSelectedAlpha;
     }
-    Button::paintBkColor(painter);
+    return Button::stateBkColor();
 }
 
 void Option::paintStatusImage(QPainter& painter)

@@ -4,8 +4,10 @@
 
 namespace norvane::ui {
 
-// A push button: "click" when released over it. Its look follows its state: normal, hot (mouse
-// over), pushed, disabled, each with its own image, background and text colour.
+// A push button: "click" when released over it, or when Space, Return or Enter is pressed while it
+// has the focus. Tab and Backtab reach it; clicking does not focus it. Its look follows its state:
+// normal, hot (mouse over), pushed, disabled, each with its own image, background and text colour;
+// focus from the keyboard shows the "focusedimage", or else an outline along its edge.
 class Button : public Label {
 public:
     Button();
@@ -24,7 +26,9 @@ protected:
     void paintBkColor(QPainter& painter) override;
     void paintStatusImage(QPainter& painter) override;
     void paintText(QPainter& painter) override;
-    // The text colour for the current state.
+    void paintBorder(QPainter& painter) override;
+    // The background and text colours for the current state.
+    virtual uint32_t stateBkColor() const;
     virtual uint32_t stateTextColor() const;
 
     bool hot_ = false;
@@ -42,6 +46,10 @@ protected:
     uint32_t disabledBkColor_ = 0;
     uint32_t hotTextColor_ = 0;
     uint32_t pushedTextColor_ = 0;
+    uint32_t focusBorderColor_ = 0xFF22B8FFu;  // the accent of the shipped skins
+
+private:
+    void paintFocusOutline(QPainter& painter);
 };
 
 // A button with a selected state. Options of one group (in one window) keep exactly one selected
@@ -62,8 +70,8 @@ public:
     bool setAttribute(const QString& name, const QString& value) override;
 
 protected:
-    void paintBkColor(QPainter& painter) override;
     void paintStatusImage(QPainter& painter) override;
+    uint32_t stateBkColor() const override;
     uint32_t stateTextColor() const override;
 
     bool selected_ = false;

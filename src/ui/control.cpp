@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <vector>
 
 namespace norvane::ui {
 namespace {
@@ -75,6 +76,51 @@ ControlEvent mouseEvent(ControlEvent::Type type, QMouseEvent* event)
     return result;
 }
 
+// Focus that moves because a window or a popup menu comes and goes returns to where it was, and
+// keeps how it was shown.
+bool keepsFocusLook(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+// The widgets of a control that Tab stops at: its own, and the native editors inside it.
+void appendTabStops(const Control& control, std::vector<QWidget*>& stops)
+{
+    QWidget* widget = control.widget();
+    if (widget == nullptr) return;
+    if (widget->focusPolicy() & Qt::TabFocus) stops.push_back(widget);
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (dynamic_cast<ControlWidget*>(child) == nullptr && (child->focusPolicy() & Qt::TabFocus)) stops.push_back(child);
+    }
+}
+
+// Qt puts a widget that moves into a window at the end of its Tab order; a control added to a
+// window already built takes its place in the skin's order instead.
+void placeInTabOrder(Control& added, Window& window)
+{
+    std::vector<QWidget*> stops;
+    added.forEach([&stops](Control& control) { appendTabStops(control, stops); });
+    QWidget* windowWidget = window.widget();
+    if (stops.empty() || window.root() == nullptr || windowWidget == nullptr ||
+        !windowWidget->isAncestorOf(added.widget())) {
+        return;
+    }
+    // The last stop ahead of the control in the skin, or the window itself for the first one.
+    QWidget* previous = windowWidget;
+    bool reached = false;
+    window.root()->forEach([&](Control& control) {
+        reached = reached || &control == &added;
+        if (reached) return;
+        std::vector<QWidget*> ahead;
+        appendTabStops(control, ahead);
+        if (!ahead.empty()) previous = ahead.back();
+    });
+    for (QWidget* stop : stops) {
+        QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
+}
+
 }  // namespace
 
 // ---- ControlWidget ----
@@ -103,6 +149,13 @@ void ControlWidget::paintEvent(QPaintEvent*)
 void ControlWidget::resizeEvent(QResizeEvent*)
 {
     if (control_ != nullptr) control_->layoutChildren();
+}
+
+void ControlWidget::setKeyboardFocus(bool fromKeyboard)
+{
+    if (keyboardFocus_ == fromKeyboard) return;
+    keyboardFocus_ = fromKeyboard;
+    update();
 }
 
 void ControlWidget::mousePressEvent(QMouseEvent* event)
@@ -160,6 +213,7 @@ void ControlWidget::keyPressEvent(QKeyEvent* event)
     ControlEvent controlEvent;
     controlEvent.type = ControlEvent::Type::KeyDown;
     controlEvent.key = event->key();
+    controlEvent.autoRepeat = event->isAutoRepeat();
     controlEvent.modifiers = event->modifiers();
     event->setAccepted(deliver(controlEvent));
 }
@@ -178,6 +232,9 @@ void ControlWidget::wheelEvent(QWheelEvent* event)
 void ControlWidget::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    if (!keepsFocusLook(event->reason())) {
+        setKeyboardFocus(event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason);
+    }
     ControlEvent controlEvent;
     controlEvent.type = ControlEvent::Type::SetFocus;
     deliver(controlEvent);
@@ -186,6 +243,7 @@ void ControlWidget::focusInEvent(QFocusEvent* event)
 void ControlWidget::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
+    if (!keepsFocusLook(event->reason())) setKeyboardFocus(false);
     ControlEvent controlEvent;
     controlEvent.type = ControlEvent::Type::KillFocus;
     deliver(controlEvent);
@@ -263,6 +321,23 @@ void Control::setMouseEnabled(bool enabled)
 {
     mouseEnabled_ = enabled;
     if (widget_ != nullptr) widget_->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+    updateFocusPolicy();
+}
+
+void Control::setTabFocus(bool takesFocus)
+{
+    tabFocus_ = takesFocus;
+    updateFocusPolicy();
+}
+
+void Control::updateFocusPolicy()
+{
+    if (widget_ != nullptr) widget_->setFocusPolicy(tabFocus_ && mouseEnabled_ ? Qt::TabFocus : Qt::NoFocus);
+}
+
+bool Control::showsKeyboardFocus() const
+{
+    return widget_ != nullptr && widget_->showsKeyboardFocus();
 }
 
 void Control::setFixedWidth(int width)
@@ -630,7 +705,7 @@ void Control::paintBorder(QPainter& painter)
     painter.setBrush(Qt::NoBrush);
     const QRectF rect = QRectF(paintRect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0);
     if (borderRound_ > 0) {
-        painter.drawRoundedRect(rect, scaled(borderRound_) / 2.0, scaled(borderRound_) / 2.0);
+        painter.drawRoundedRect(rect, cornerRadius(), cornerRadius());
     } else {
         painter.drawRect(rect);
     }
@@ -646,7 +721,7 @@ void Control::fillBackground(QPainter& painter, uint32_t argb)
     if (qAlpha(argb) == 0) return;
     if (borderRound_ > 0) {
         QPainterPath path;
-        const double radius = scaled(borderRound_) / 2.0;
+        const double radius = cornerRadius();
         path.addRoundedRect(QRectF(paintRect()), radius, radius);
         painter.fillPath(path, toQColor(argb));
     } else {
@@ -654,11 +729,16 @@ void Control::fillBackground(QPainter& painter, uint32_t argb)
     }
 }
 
+double Control::cornerRadius() const
+{
+    return scaled(borderRound_) / 2.0;
+}
+
 void Control::clipToShape(QPainter& painter)
 {
     if (borderRound_ <= 0) return;
     QPainterPath path;
-    const double radius = scaled(borderRound_) / 2.0;
+    const double radius = cornerRadius();
     path.addRoundedRect(QRectF(paintRect()), radius, radius);
     painter.setClipPath(path, Qt::IntersectClip);
 }
@@ -712,6 +792,7 @@ void Control::attachTo(Window* window, Container* parent)
         }
         control.refresh();
     });
+    if (window != nullptr && parent != nullptr) placeInTabOrder(*this, *window);
 }
 
 void Control::detach()

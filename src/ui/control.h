@@ -48,6 +48,7 @@ struct ControlEvent {
     Qt::MouseButtons buttons;
     Qt::KeyboardModifiers modifiers;
     int key = 0;
+    bool autoRepeat = false;  // a key held down, repeating
     int wheelDelta = 0;
     // A mouse or key event left unaccepted goes on to the parent control (and at the top to the
     // window, whose caption area drags it).
@@ -209,6 +210,14 @@ protected:
     void setDefaultTextAlignment(Qt::Alignment alignment) { textAlignment_ = alignment; }
     // Applies one named style of the window (or a shared one); false when none has the name.
     bool applyStyle(const QString& styleName);
+    // The radius of the control's rounded corners, in window pixels (0: square).
+    double cornerRadius() const;
+
+    // Whether Tab and Backtab stop at the control (never while the mouse cannot reach it either:
+    // such a control is decoration). Mouse clicks never give it the focus.
+    void setTabFocus(bool takesFocus);
+    // True while the control has the focus and it came from the keyboard: only then is it shown.
+    bool showsKeyboardFocus() const;
 
 private:
     friend class Container;
@@ -221,6 +230,7 @@ private:
     void updateWidgetVisibility();
     void setHiddenByParent(bool hidden);
     void notifyGeometryChanged();
+    void updateFocusPolicy();
 
     QPointer<ControlWidget> widget_;
     Window* window_ = nullptr;
@@ -238,6 +248,7 @@ private:
     bool hiddenByParent_ = false;
     bool enabled_ = true;
     bool mouseEnabled_ = true;
+    bool tabFocus_ = false;
     bool contextMenu_ = false;
 
     int fixedWidth_ = 0;

@@ -13,6 +13,9 @@ public:
     explicit ControlWidget(Control* control);
     Control* control() const { return control_; }
     void forgetControl() { control_ = nullptr; }
+    // The focus is shown only while it came from the keyboard (Tab, Backtab), as a browser shows
+    // it. A click in the window gives the focus to the window itself, which ends it.
+    bool showsKeyboardFocus() const { return keyboardFocus_ && hasFocus(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,7 +34,10 @@ protected:
 
 private:
     bool deliver(struct ControlEvent& event);
+    void setKeyboardFocus(bool fromKeyboard);
+
     Control* control_;
+    bool keyboardFocus_ = false;
 };
 
 }  // namespace norvane::ui

@@ -10,6 +10,11 @@
 #include "profiles/profile_list.h"
 #include "ui/button.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
+
 namespace norvane::test {
 namespace {
 
@@ -102,6 +107,39 @@ TEST_F(KeyboardPageTest, FunctionPagesSelectTheirTabsAndTheFnKey)
         EXPECT_EQ(functionTab(), c.functionTab);
         EXPECT_EQ(keyFunctionTab(), c.keyTab);
         EXPECT_EQ(button(CMovantisKeyboardDevice::kFnKeyNumber).isEnabled(), c.fnEnabled);
+    }
+}
+
+// The page's buttons and tabs are reached with Tab in the order of the skin; the keyboard
+// picture's hundred keys are not, so that Tab does not have to cross them.
+TEST_F(KeyboardPageTest, TabReachesThePageButtonsButNotTheKeys)
+{
+    window.widget()->activateWindow();
+    window.widget()->setFocus(Qt::OtherFocusReason);
+    pump(20);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    std::vector<ui::Control*> walked;
+    for (int presses = 0; presses < 60; ++presses) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &tab);
+        window.root()->forEach([&walked](ui::Control& control) {
+            if (control.widget() != nullptr && control.widget() == QApplication::focusWidget()) walked.push_back(&control);
+        });
+    }
+    ASSERT_FALSE(walked.empty());
+    size_t buttons = 0;
+    for (ui::Control* control : walked) {
+        EXPECT_EQ(dynamic_cast<CDeviceKeyButtonUI*>(control), nullptr) << control->name().toStdString();
+        if (dynamic_cast<ui::Button*>(control) != nullptr) ++buttons;
+    }
+    EXPECT_GT(buttons, 5u);
+    // One round, up to where Tab comes back to the first stop, follows the order of the skin.
+    std::vector<ui::Control*> skinOrder;
+    window.root()->forEach([&skinOrder](ui::Control& control) { skinOrder.push_back(&control); });
+    const auto place = [&skinOrder](ui::Control* control) { return std::find(skinOrder.begin(), skinOrder.end(), control); };
+    const auto roundEnd = std::find(walked.begin() + 1, walked.end(), walked.front());
+    for (auto stop = walked.begin() + 1; stop != roundEnd; ++stop) {
+        EXPECT_LT(place(*(stop - 1)), place(*stop)) << (*stop)->name().toStdString();
     }
 }
 

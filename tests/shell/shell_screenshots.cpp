@@ -1,6 +1,6 @@
-// Saves pictures of the main window, the skin window, the tray menu, a message box, the About window
-// and the macro page at 96 and 144 dpi, built offscreen from the skins beside this executable, into the folder
-// given as the only argument. scripts/screenshots.sh runs it.
+// Saves pictures of the main window, the skin window, the tray menu, a message box (also with a
+// button focused from the keyboard), the About window and the macro page at 96 and 144 dpi, built
+// offscreen from the skins beside this executable, into the folder given as the only argument. scripts/screenshots.sh runs it.
 #include "macro_page_screenshots.h"
 #include "picture_file.h"
 #include "screenshot_language.h"
@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -53,6 +54,20 @@ bool saveTrayMenu(CMainWnd& main, const QString& folder, const QString& suffix)
     menu->close();
     settle();
     return saved;
+}
+
+// A window after Tab has moved the focus from the window to its second button.
+bool saveKeyboardFocus(ui::Window& window, const QString& folder, const QString& name)
+{
+    window.widget()->activateWindow();
+    window.widget()->setFocus(Qt::OtherFocusReason);
+    for (int presses = 0; presses < 2; ++presses) {
+        QWidget* focused = QApplication::focusWidget();
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(focused != nullptr ? focused : window.widget(), &tab);
+    }
+    settle();
+    return saveWindowPicture(window, folder, name);
 }
 
 // The skin window on both of its pages, and the main window with one of the offered backgrounds.
@@ -116,6 +131,7 @@ bool shootAt(int dpi, const std::string& programFolder, const QString& folder)
         box.centre();
         settle();
         saved = saveWindowPicture(box, folder, QStringLiteral("message-box") + suffix) && saved;
+        saved = saveKeyboardFocus(box, folder, QStringLiteral("message-box-keyboard-focus") + suffix) && saved;
         box.close();
     } else {
         saved = false;

@@ -13,6 +13,7 @@
 #include "shell/shell_messages.h"
 #include "shell/simulation.h"
 #include "shell/simulation_option.h"
+#include "sim/simulated_keyboard.h"
 #include "shell/termination_signals.h"
 #include "ui/message_loop.h"
 #include "ui/skin_resources.h"
@@ -44,7 +45,11 @@ DeviceAccess deviceAccessFor(const std::optional<SimulatedLinks>& simulation)
     if (!simulation) return hardwareDeviceAccess();
     debugLogf("simulated keyboard: cable %s, receiver %s", simulation->cable ? "in" : "out",
               simulation->receiver ? "in" : "out");
-    return KeyboardSimulation::deviceAccess(std::make_shared<KeyboardSimulation>(*simulation));
+    auto keyboard = std::make_shared<KeyboardSimulation>(*simulation);
+    // Nothing in the program reads the reports that crossed the links: keeping them would only
+    // cost memory and time while lighting frames stream.
+    keyboard->keyboard()->setTraceCapacity(0);
+    return KeyboardSimulation::deviceAccess(std::move(keyboard));
 }
 
 }  // namespace

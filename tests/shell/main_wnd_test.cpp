@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -240,6 +241,52 @@ TEST_F(MainWndTest, UnreadableUserFilesAreToldOnceEach)
     EXPECT_EQ(notices.texts()[1], QStringLiteral("Cannot read /elsewhere/p.Json (too big)"));
     test::processEventsUntil([] { return false; }, 100);
     EXPECT_EQ(notices.texts().size(), 2u) << "the settings file, read again, is not told again";
+}
+
+// Flags the first paint of a widget.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    std::atomic<bool> painted{false};
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+};
+
+// The capture program is not started before the window is on the screen; a start that ends in the
+// tray, where no picture comes, starts it at once.
+TEST_F(MainWndTest, TheCaptureProgramStartsOnceTheWindowIsDrawnOrTheStartEndsInTheTray)
+{
+    for (const bool inTray : {false, true}) {
+        SCOPED_TRACE(inTray ? "started in the tray" : "shown");
+        std::unique_ptr<PaintWatch> watch;
+        std::mutex mutex;
+        std::vector<bool> drawnAtStarts;
+        const auto starter = [&](const std::string&) {
+            std::lock_guard lock(mutex);
+            drawnAtStarts.push_back(watch->painted);
+            return std::optional<int64_t>(::getpid());
+        };
+        auto window = std::make_unique<CMainWnd>(
+            test::fixtureLanguages(settings), CMainWnd::Desktop{[] { return QRect(0, 0, 1366, 768); }, [] { return true; }, starter});
+        if (inTray) window->startInTray();
+        ASSERT_TRUE(window->create().ok());
+        watch = std::make_unique<PaintWatch>(window->widget());
+        ASSERT_TRUE(test::processEventsUntil([&] {
+            std::lock_guard lock(mutex);
+            return !drawnAtStarts.empty();
+        }));
+        {
+            std::lock_guard lock(mutex);
+            EXPECT_EQ(drawnAtStarts.front(), !inTray);
+        }
+        EXPECT_EQ(window->isVisible(), !inTray);
+        window.reset();
+    }
 }
 
 }  // namespace

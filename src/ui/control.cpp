@@ -8,6 +8,7 @@
 #include "ui/skin_resources.h"
 #include "ui/window.h"
 
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -83,6 +84,41 @@ bool keepsFocusLook(Qt::FocusReason reason)
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
+// Whether the person last used the keyboard or the mouse. The focus is shown only after the
+// keyboard, whatever moved it there: Tab, or Qt passing it on from a control that was hidden or
+// disabled (which Qt reports as Tab too).
+class InputModality : public QObject {
+public:
+    static bool keyboard()
+    {
+        static QPointer<InputModality> watcher;
+        if (watcher == nullptr && QCoreApplication::instance() != nullptr) watcher = new InputModality;
+        return watcher != nullptr && watcher->keyboard_;
+    }
+
+private:
+    InputModality() : QObject(QCoreApplication::instance()) { QCoreApplication::instance()->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            keyboard_ = true;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+            keyboard_ = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    bool keyboard_ = false;
+};
+
 // The widgets of a control that Tab stops at: its own, and the native editors inside it.
 void appendTabStops(const Control& control, std::vector<QWidget*>& stops)
 {
@@ -129,6 +165,7 @@ ControlWidget::ControlWidget(Control* control) : control_(control)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
+    InputModality::keyboard();  // starts watching the input before any focus arrives
 }
 
 bool ControlWidget::deliver(ControlEvent& event)
@@ -232,9 +269,7 @@ void ControlWidget::wheelEvent(QWheelEvent* event)
 void ControlWidget::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    if (!keepsFocusLook(event->reason())) {
-        setKeyboardFocus(event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason);
-    }
+    if (!keepsFocusLook(event->reason())) setKeyboardFocus(InputModality::keyboard());
     ControlEvent controlEvent;
     controlEvent.type = ControlEvent::Type::SetFocus;
     deliver(controlEvent);

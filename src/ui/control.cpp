@@ -8,13 +8,9 @@
 #include "ui/skin_resources.h"
 #include "ui/window.h"
 
-#include <QContextMenuEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
-#include <QWheelEvent>
 
 #include <cmath>
 #include <vector>
@@ -64,25 +60,6 @@ bool isImageString(const QString& value)
     return value.isEmpty() || parseImageString(value).has_value();
 }
 
-ControlEvent mouseEvent(ControlEvent::Type type, QMouseEvent* event)
-{
-    ControlEvent result;
-    result.type = type;
-    result.pos = event->position().toPoint();
-    result.globalPos = event->globalPosition().toPoint();
-    result.button = event->button();
-    result.buttons = event->buttons();
-    result.modifiers = event->modifiers();
-    return result;
-}
-
-// Focus that moves because a window or a popup menu comes and goes returns to where it was, and
-// keeps how it was shown.
-bool keepsFocusLook(Qt::FocusReason reason)
-{
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-}
-
 // The widgets of a control that Tab stops at: its own, and the native editors inside it.
 void appendTabStops(const Control& control, std::vector<QWidget*>& stops)
 {
@@ -122,132 +99,6 @@ void placeInTabOrder(Control& added, Window& window)
 }
 
 }  // namespace
-
-// ---- ControlWidget ----
-
-ControlWidget::ControlWidget(Control* control) : control_(control)
-{
-    setMouseTracking(true);
-    setFocusPolicy(Qt::NoFocus);
-}
-
-bool ControlWidget::deliver(ControlEvent& event)
-{
-    if (control_ == nullptr) return false;
-    control_->handleEvent(event);
-    return event.accepted;
-}
-
-void ControlWidget::paintEvent(QPaintEvent*)
-{
-    if (control_ == nullptr) return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    control_->paint(painter);
-}
-
-void ControlWidget::resizeEvent(QResizeEvent*)
-{
-    if (control_ != nullptr) control_->layoutChildren();
-}
-
-void ControlWidget::setKeyboardFocus(bool fromKeyboard)
-{
-    if (keyboardFocus_ == fromKeyboard) return;
-    keyboardFocus_ = fromKeyboard;
-    update();
-}
-
-void ControlWidget::mousePressEvent(QMouseEvent* event)
-{
-    ControlEvent controlEvent = mouseEvent(ControlEvent::Type::ButtonDown, event);
-    event->setAccepted(deliver(controlEvent));
-}
-
-void ControlWidget::mouseReleaseEvent(QMouseEvent* event)
-{
-    ControlEvent controlEvent = mouseEvent(ControlEvent::Type::ButtonUp, event);
-    event->setAccepted(deliver(controlEvent));
-}
-
-void ControlWidget::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    ControlEvent controlEvent = mouseEvent(ControlEvent::Type::DoubleClick, event);
-    event->setAccepted(deliver(controlEvent));
-}
-
-void ControlWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    ControlEvent controlEvent = mouseEvent(ControlEvent::Type::MouseMove, event);
-    event->setAccepted(deliver(controlEvent));
-}
-
-void ControlWidget::enterEvent(QEnterEvent* event)
-{
-    ControlEvent controlEvent;
-    controlEvent.type = ControlEvent::Type::MouseEnter;
-    controlEvent.pos = event->position().toPoint();
-    controlEvent.globalPos = event->globalPosition().toPoint();
-    deliver(controlEvent);
-}
-
-void ControlWidget::leaveEvent(QEvent*)
-{
-    ControlEvent controlEvent;
-    controlEvent.type = ControlEvent::Type::MouseLeave;
-    deliver(controlEvent);
-}
-
-void ControlWidget::contextMenuEvent(QContextMenuEvent* event)
-{
-    ControlEvent controlEvent;
-    controlEvent.type = ControlEvent::Type::ContextMenu;
-    controlEvent.pos = event->pos();
-    controlEvent.globalPos = event->globalPos();
-    controlEvent.modifiers = event->modifiers();
-    event->setAccepted(deliver(controlEvent));
-}
-
-void ControlWidget::keyPressEvent(QKeyEvent* event)
-{
-    ControlEvent controlEvent;
-    controlEvent.type = ControlEvent::Type::KeyDown;
-    controlEvent.key = event->key();
-    controlEvent.autoRepeat = event->isAutoRepeat();
-    controlEvent.modifiers = event->modifiers();
-    event->setAccepted(deliver(controlEvent));
-}
-
-void ControlWidget::wheelEvent(QWheelEvent* event)
-{
-    ControlEvent controlEvent;
-    controlEvent.type = ControlEvent::Type::Wheel;
-    controlEvent.pos = event->position().toPoint();
-    controlEvent.globalPos = event->globalPosition().toPoint();
-    controlEvent.wheelDelta = event->angleDelta().y();
-    controlEvent.modifiers = event->modifiers();
-    event->setAccepted(deliver(controlEvent));
-}
-
-void ControlWidget::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    if (!keepsFocusLook(event->reason())) {
-        setKeyboardFocus(event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason);
-    }
-    ControlEvent controlEvent;
-    controlEvent.type = ControlEvent::Type::SetFocus;
-    deliver(controlEvent);
-}
-
-void ControlWidget::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    if (!keepsFocusLook(event->reason())) setKeyboardFocus(false);
-    ControlEvent controlEvent;
-    controlEvent.type = ControlEvent::Type::KillFocus;
-    deliver(controlEvent);
-}
 
 // ---- Control ----
 

@@ -13,8 +13,8 @@ public:
     explicit ControlWidget(Control* control);
     Control* control() const { return control_; }
     void forgetControl() { control_ = nullptr; }
-    // The focus is shown only while it came from the keyboard (Tab, Backtab), as a browser shows
-    // it. A click in the window gives the focus to the window itself, which ends it.
+    // The focus is shown only while it came with the keyboard in use, as a browser shows it. A
+    // click in the window gives the focus to the window itself, which ends it.
     bool showsKeyboardFocus() const { return keyboardFocus_ && hasFocus(); }
 
 protected:

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <fstream>
+#include <vector>
 
 namespace norvane::test {
 namespace {
@@ -132,7 +133,8 @@ TEST_F(ColourSelectWndTest, TypedColourFillsTheSelectedSlot)
     EXPECT_EQ(picker->findControl(QStringLiteral("color_edit_g"))->text(), QStringLiteral("255"));
 }
 
-// Tab goes through red, green and blue in reading order and comes round to red again.
+// Tab goes through red, green and blue in reading order and, past the window's buttons, comes
+// round to red again.
 TEST_F(ColourSelectWndTest, TabMovesThroughTheFieldsInReadingOrder)
 {
     std::unique_ptr<CColorSelectWnd> picker = openPicker();
@@ -145,12 +147,13 @@ TEST_F(ColourSelectWndTest, TabMovesThroughTheFieldsInReadingOrder)
         return picker->findControl(QString::fromLatin1(name))->widget()->findChild<QLineEdit*>();
     };
     editorOf("color_edit_r")->setFocus(Qt::OtherFocusReason);
-    for (const char* next : {"color_edit_g", "color_edit_b", "color_edit_r"}) {
-        SCOPED_TRACE(next);
+    std::vector<QWidget*> fields;
+    for (int presses = 0; presses < 200 && (fields.empty() || fields.back() != editorOf("color_edit_r")); ++presses) {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(QApplication::focusWidget(), &tab);
-        EXPECT_EQ(QApplication::focusWidget(), editorOf(next));
+        if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) fields.push_back(field);
     }
+    EXPECT_EQ(fields, (std::vector<QWidget*>{editorOf("color_edit_g"), editorOf("color_edit_b"), editorOf("color_edit_r")}));
 }
 
 TEST_F(ColourSelectWndTest, OkConfirmsTheShownColour)

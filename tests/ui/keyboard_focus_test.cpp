@@ -157,6 +157,12 @@ TEST_F(KeyboardFocusTest, OnlyFocusFromTheKeyboardIsOutlined)
     EXPECT_FALSE(window.findControl("ok_btn")->widget()->hasFocus());
     EXPECT_EQ(topEdgeOf("ok_btn"), kButtonColour);
 
+    // Qt passes the focus on as if by Tab when the focused control is hidden or disabled; after a
+    // mouse action that is not the keyboard's doing.
+    window.findControl("ok_btn")->widget()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(topEdgeOf("ok_btn"), kButtonColour);
+
+    window.widget()->setFocus(Qt::OtherFocusReason);
     tabTo("ok_btn");
     EXPECT_EQ(topEdgeOf("ok_btn", 0), kOutlineColour);
     EXPECT_EQ(topEdgeOf("ok_btn", 1), kOutlineColour);

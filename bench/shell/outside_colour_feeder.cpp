@@ -3,14 +3,16 @@
 // program and takes its copy data. Like the real one it holds the capture program's mutex and
 // window and follows the main window's opening and closing sequences; while frames are to flow it
 // sends the outside colour (WM_COPYDATA, dwData 2, six values) round the colour circle at the rate
-// the benchmark asks for in the shared control page, and counts there the frames the main window
-// took. It ends with the closing sequence, or when the main window is gone.
+// the benchmark asks for in the shared control page, over one kept connection as the capture
+// program sends its frames, and counts there the frames the main window took. It ends with the
+// closing sequence, or when the main window is gone.
 #include "audio_record/audio_record_protocol.h"
 #include "audio_record/capture_session.h"
 #include "feed_control.h"
 #include "platform/message_endpoint.h"
 #include "platform/named_mutex.h"
 #include "platform/registered_messages.h"
+#include "platform/window_message_channel.h"
 #include "platform/window_messenger.h"
 
 #include <chrono>
@@ -75,25 +77,26 @@ int main()
     };
 
     const auto started = Clock::now();
-    WindowHandle window;
+    WindowMessageChannel channel;
     auto next = Clock::now();
     auto lastLook = Clock::time_point{};
     bool seen = false;
     for (uint32_t frame = 0; state() != CaptureState::Ending;) {
         const uint32_t rate = control->framesPerSecond.load();
-        if (rate == 0 || state() != CaptureState::Capturing || !window.valid()) {
+        if (rate == 0 || state() != CaptureState::Capturing || !channel.window().valid()) {
             // Idle: the main window is looked up now and then, and its end ends the feeder.
             if (Clock::now() - lastLook >= std::chrono::seconds(1)) {
                 lastLook = Clock::now();
-                window = mainWindow();
-                if (!window.valid() && (seen || Clock::now() - started > kMainWindowLimit)) break;
-                seen = window.valid();
+                channel = WindowMessageChannel(mainWindow());
+                const bool found = channel.window().valid();
+                if (!found && (seen || Clock::now() - started > kMainWindowLimit)) break;
+                seen = found;
             }
             std::this_thread::sleep_for(kIdleCheck);
             next = Clock::now();
             continue;
         }
-        const SendResult result = sendMessage(window, outsideColour(frame++), kAnswerLimitMs);
+        const SendResult result = channel.send(outsideColour(frame++), kAnswerLimitMs);
         if (result.status == SendStatus::NoWindow) break;
         if (result.status == SendStatus::Answered) control->taken.fetch_add(1);
         next += std::chrono::microseconds(1000000 / rate);

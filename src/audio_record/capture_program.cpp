@@ -140,12 +140,14 @@ bool CaptureProgram::lookUpMainWindow()
 {
     watch_.reset();
     mainWindow_ = findWindow(std::string(kMainWindowClassName), std::string(kMainWindowTitle));
+    frames_ = WindowMessageChannel(mainWindow_);
     if (!mainWindow_.valid()) return false;
     watch_ = MainWindowWatch::watch(mainWindow_);
     if (!watch_) {
         // Either the window closed between finding and watching, or the system refuses the watch;
         // only a window that is still there is kept.
         mainWindow_ = findWindow(std::string(kMainWindowClassName), std::string(kMainWindowTitle));
+        frames_ = WindowMessageChannel(mainWindow_);
         if (!mainWindow_.valid()) return false;
         debugLog("AudioRecord: the main window cannot be watched");
     }
@@ -211,7 +213,7 @@ SendStatus CaptureProgram::sendFrame(const AudioFrame& frame)
     message.message = WM_COPYDATA;
     message.copyData = {kAudioFrameData, frameBytes(frame)};
     // A new message from the main window cancels the wait: it may have stopped the frames.
-    return sendMessage(mainWindow_, message, kFrameSendTimeLimitMs, &wake_).status;
+    return frames_.send(message, kFrameSendTimeLimitMs, &wake_).status;
 }
 
 }  // namespace norvane::audio_record

@@ -6,6 +6,7 @@
 #include "audio_record/spectrum_analyser.h"
 #include "platform/event.h"
 #include "platform/window_message.h"
+#include "platform/window_message_channel.h"
 #include "platform/window_messenger.h"
 
 #include <chrono>
@@ -58,6 +59,8 @@ private:
 
     bool mainWindowSeen_ = false;
     WindowHandle mainWindow_;
+    // The frames go over one kept connection to the main window.
+    WindowMessageChannel frames_;
     std::unique_ptr<MainWindowWatch> watch_;
     std::unique_ptr<MonitorCapture> capture_;
     std::unique_ptr<SpectrumAnalyser> analyser_;

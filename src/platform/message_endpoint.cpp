@@ -28,10 +28,12 @@ using Clock = std::chrono::steady_clock;
 // connections, however many, never keep another program from being served.
 constexpr size_t kMaxConnections = 64;
 constexpr size_t kMaxConnectionsPerProcess = 8;
-// Time for a connection to bring its frame, from its acceptance. Senders write their frame right
-// after connecting (a post gives up after one second), so two seconds leave room for a busy machine
-// while a forgotten or hostile connection holds its place only briefly.
-constexpr auto kIdleTimeLimit = std::chrono::milliseconds(2000);
+// Time for a connection to bring its frame, from its acceptance or, on a kept connection, from its
+// last frame. Senders write their frame right after connecting (a post gives up after one second),
+// so two seconds leave room for a busy machine while a forgotten or hostile connection holds its
+// place only briefly; a sender that keeps its connection for a stream of frames reconnects after a
+// pause longer than that.
+constexpr auto kIdleTimeLimit = std::chrono::milliseconds(MessageEndpoint::kIdleTimeLimitMs);
 // Accepted in one round before the connections already held are looked at again.
 constexpr size_t kAcceptsPerRound = kMaxConnections;
 
@@ -153,8 +155,9 @@ struct MessageEndpoint::Receiver {
         if (!serve(connections.back())) closeConnection(connections.size() - 1);
     }
 
-    // Takes the packet of a connection; false when the connection is to be closed (its frame was
-    // served, the peer closed it, or sent something that is not a frame).
+    // Takes the packet of a connection; false when the connection is to be closed: its frame was
+    // served and did not ask to keep it, the peer closed it, sent something that is not a frame, or
+    // does not take its answers. A kept connection's idle time starts again with each frame.
     bool serve(Connection& connection)
     {
         const int fd = connection.fd;
@@ -176,19 +179,24 @@ struct MessageEndpoint::Receiver {
         if (!message) debugLogf("message endpoint: message \"%.64s\" is not registered here, dropped", frame->name.c_str());
         if (message) message->senderProcess = static_cast<int32_t>(connection.process);
         int64_t result = message && handler ? handler(*message) : 0;
-        if (frame->kind == FrameKind::Send) answer(fd, result);
-        return false;
+        if (frame->kind == FrameKind::Send && !answer(fd, result)) return false;
+        if (!frame->keepConnection) return false;
+        connection.deadline = Clock::now() + kIdleTimeLimit;
+        return true;
     }
 
-    // A sender that gave up waiting has closed its end; the answer is then simply lost.
-    static void answer(int fd, int64_t result)
+    // False when the answer could not be handed over: the sender gave up waiting and closed its
+    // end (the answer is then simply lost), or leaves its answers unread.
+    static bool answer(int fd, int64_t result)
     {
         MessageFrame reply;
         reply.kind = FrameKind::Answer;
         reply.lParam = result;
         std::vector<uint8_t> bytes = encodeFrame(reply);
-        while (::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno == EINTR) {
+        ssize_t sent;
+        while ((sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT)) < 0 && errno == EINTR) {
         }
+        return sent == static_cast<ssize_t>(bytes.size());
     }
 };
 

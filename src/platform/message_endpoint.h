@@ -23,9 +23,12 @@ using WindowMessageHandler = std::function<int64_t(const WindowMessage&)>;
 // name this process never registered is dropped (a send of it is answered 0). Each message carries
 // the id of the process that sent it (senderProcess), so that a handler can tell whose it is. A
 // connection carries one message: it is closed once its frame is served (after the answer of a
-// send), which spares the receiving thread a wake-up for the sender's hang-up. A connection that
-// brings no frame for two seconds is closed, and each connecting process holds only a few at once,
-// so connections left idle never keep another program from being served.
+// send), which spares the receiving thread a wake-up for the sender's hang-up. A sender with a
+// stream of messages (WindowMessageChannel) marks its frames to keep the connection: it then stays
+// open and serves them in order, each send answered before the next frame is read. A connection
+// that brings no frame for two seconds (a kept one: since its last frame) is closed, and each
+// connecting process holds only a few at once, so connections left idle never keep another
+// program from being served.
 class MessageEndpoint {
 public:
     enum class OpenError {
@@ -50,6 +53,8 @@ public:
     const WindowHandle& handle() const { return handle_; }
 
     static constexpr uint32_t kStopTimeLimitMs = 1000;
+    // A connection that brings no frame for this long (a kept one: since its last frame) is closed.
+    static constexpr uint32_t kIdleTimeLimitMs = 2000;
 
 private:
     struct Receiver;

@@ -9,6 +9,7 @@ constexpr uint8_t kMagic[4] = {'N', 'R', 'V', 'M'};
 constexpr uint8_t kVersion = 1;
 constexpr uint8_t kBodyRegistered = 0;
 constexpr uint8_t kBodyCopyData = 1;
+constexpr uint8_t kKeepConnectionFlag = 0x80;
 
 bool isValidName(const std::string& name)
 {
@@ -19,7 +20,7 @@ bool followsRules(const MessageFrame& frame)
 {
     switch (frame.kind) {
     case FrameKind::Answer:
-        return !frame.copyData && frame.name.empty() && frame.wParam == 0 && frame.dwData == 0 && frame.payload.empty();
+        return !frame.keepConnection && !frame.copyData && frame.name.empty() && frame.wParam == 0 && frame.dwData == 0 && frame.payload.empty();
     case FrameKind::Post:
     case FrameKind::Send:
         if (frame.copyData) return frame.name.empty() && frame.payload.size() <= kMaxCopyDataBytes;
@@ -48,7 +49,7 @@ std::vector<uint8_t> encodeFrame(const MessageFrame& frame)
     std::vector<uint8_t> bytes(kFrameHeaderBytes + frame.name.size() + frame.payload.size());
     std::memcpy(bytes.data(), kMagic, sizeof kMagic);
     bytes[4] = kVersion;
-    bytes[5] = static_cast<uint8_t>(frame.kind);
+    bytes[5] = static_cast<uint8_t>(static_cast<uint8_t>(frame.kind) | (frame.keepConnection ? kKeepConnectionFlag : 0));
     bytes[6] = frame.copyData ? kBodyCopyData : kBodyRegistered;
     bytes[7] = static_cast<uint8_t>(frame.name.size());
     putLittleEndian(&bytes[8], frame.wParam, 8);
@@ -64,7 +65,8 @@ std::optional<MessageFrame> decodeFrame(std::span<const uint8_t> bytes)
 {
     if (bytes.size() < kFrameHeaderBytes || bytes.size() > kMaxFrameBytes) return std::nullopt;
     if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 || bytes[4] != kVersion) return std::nullopt;
-    uint8_t kind = bytes[5];
+    const bool keepConnection = (bytes[5] & kKeepConnectionFlag) != 0;
+    const uint8_t kind = bytes[5] & static_cast<uint8_t>(~kKeepConnectionFlag);
     uint8_t body = bytes[6];
     if (kind < static_cast<uint8_t>(FrameKind::Post) || kind > static_cast<uint8_t>(FrameKind::Answer)) return std::nullopt;
     if (body != kBodyRegistered && body != kBodyCopyData) return std::nullopt;
@@ -74,6 +76,7 @@ std::optional<MessageFrame> decodeFrame(std::span<const uint8_t> bytes)
 
     MessageFrame frame;
     frame.kind = static_cast<FrameKind>(kind);
+    frame.keepConnection = keepConnection;
     frame.copyData = body == kBodyCopyData;
     frame.wParam = getLittleEndian(&bytes[8], 8);
     frame.lParam = static_cast<int64_t>(getLittleEndian(&bytes[16], 8));
@@ -86,10 +89,11 @@ std::optional<MessageFrame> decodeFrame(std::span<const uint8_t> bytes)
     return frame;
 }
 
-std::optional<MessageFrame> frameForMessage(const WindowMessage& message, FrameKind kind)
+std::optional<MessageFrame> frameForMessage(const WindowMessage& message, FrameKind kind, bool keepConnection)
 {
     MessageFrame frame;
     frame.kind = kind;
+    frame.keepConnection = keepConnection;
     frame.wParam = message.wParam;
     frame.lParam = message.lParam;
     if (message.message == WM_COPYDATA) {

@@ -15,11 +15,16 @@ namespace norvane {
 // The wire form of a window message between programs: one frame per socket packet, a fixed
 // header, then the message name, then the copy-data bytes. All numbers are little-endian.
 //
-//   0  "NRVM"            8  wParam  (u64)     32  payload length (u32)
-//   4  version 1        16  lParam  (i64)     36  name bytes, then payload bytes
-//   5  kind             24  dwData  (u64)
+//   0  "NRVM"                   8  wParam  (u64)     32  payload length (u32)
+//   4  version 1               16  lParam  (i64)     36  name bytes, then payload bytes
+//   5  kind (+ 0x80: kept)     24  dwData  (u64)
 //   6  body: 0 registered message, 1 copy data
 //   7  name length
+//
+// A connection carries one Post or Send frame (and the answer of a Send), after which the endpoint
+// closes it, unless the frame's kind byte has the 0x80 flag: then the endpoint keeps the
+// connection open for the sender's next frame, in order, each Send answered before the next frame
+// is read. A kept connection that brings no frame for the endpoint's idle limit is closed.
 //
 // A frame from another program is checked against every rule here before anything reads it.
 
@@ -43,10 +48,12 @@ struct MessageFrame {
     int64_t lParam = 0;
     uint64_t dwData = 0;
     std::vector<uint8_t> payload;
+    bool keepConnection = false;  // Post and Send only: the connection stays open for more frames
 };
 
 // Empty when the frame breaks a rule: an unknown kind, a registered message without a valid name
-// or with copy data, a payload over kMaxCopyDataBytes, an answer carrying anything but lParam.
+// or with copy data, a payload over kMaxCopyDataBytes, an answer carrying anything but lParam or
+// asking to keep the connection.
 std::vector<uint8_t> encodeFrame(const MessageFrame& frame);
 
 // Empty when the bytes are not exactly one well-formed frame: too short, wrong magic or version,
@@ -55,7 +62,7 @@ std::optional<MessageFrame> decodeFrame(std::span<const uint8_t> bytes);
 
 // The frame that carries message: copy data for WM_COPYDATA, otherwise the registered name of the
 // id. Empty when the id is not a registered message of this process or the payload is too large.
-std::optional<MessageFrame> frameForMessage(const WindowMessage& message, FrameKind kind);
+std::optional<MessageFrame> frameForMessage(const WindowMessage& message, FrameKind kind, bool keepConnection = false);
 
 // The message a Post or Send frame carries for this process; empty when its name was never
 // registered here, so that nobody here can be waiting for it.

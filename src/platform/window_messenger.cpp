@@ -3,13 +3,9 @@
 #include "platform/app_paths.h"
 #include "platform/debug_log.h"
 #include "platform/endpoint_socket.h"
-#include "platform/message_frame.h"
+#include "platform/message_exchange.h"
 
-#include <cerrno>
-#include <chrono>
 #include <dirent.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -17,8 +13,6 @@
 namespace norvane {
 namespace {
 
-// A post waits only for the connection and the hand-over, never for the handler.
-constexpr uint32_t kPostTimeLimitMs = 1000;
 // Looking whether an endpoint lives.
 constexpr uint32_t kProbeTimeLimitMs = 200;
 
@@ -34,15 +28,6 @@ public:
 
     int fd() const { return fd_; }
     ConnectStatus status() const { return status_; }
-
-    // One frame is one packet: it arrives whole or not at all.
-    bool sendFrame(const std::vector<uint8_t>& bytes) const
-    {
-        ssize_t sent;
-        while ((sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL)) < 0 && errno == EINTR) {
-        }
-        return sent == static_cast<ssize_t>(bytes.size());
-    }
 
 private:
     ConnectStatus status_ = ConnectStatus::Failed;
@@ -72,53 +57,11 @@ std::vector<std::string> endpointPaths(const std::string& folder, Filter accept)
     return paths;
 }
 
-using Clock = std::chrono::steady_clock;
-
-// The poll timeout until deadline; -1 (no limit) without one.
-int pollTimeout(const std::optional<Clock::time_point>& deadline)
-{
-    if (!deadline) return -1;
-    // Rounded up: poll must not return before the deadline has passed.
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
-
-// Waits for the answer packet on the connection the message went out on.
-SendResult awaitAnswer(int fd, const std::optional<Clock::time_point>& deadline, const Event* cancel)
-{
-    pollfd entries[2] = {{fd, POLLIN, 0}, {cancel != nullptr ? cancel->fd() : -1, POLLIN, 0}};
-    for (;;) {
-        int ready = ::poll(entries, 2, pollTimeout(deadline));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return {SendStatus::Failed, 0};
-        if (ready == 0) return {SendStatus::TimedOut, 0};
-        if (entries[0].revents != 0) break;
-        if (entries[1].revents & POLLIN) return {SendStatus::Cancelled, 0};
-    }
-    std::vector<uint8_t> buffer(kFrameHeaderBytes + 1);
-    ssize_t received;
-    while ((received = ::recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT)) < 0 && errno == EINTR) {
-    }
-    if (received <= 0) return {SendStatus::Failed, 0};
-    auto frame = decodeFrame(std::span<const uint8_t>(buffer.data(), static_cast<size_t>(received)));
-    if (!frame || frame->kind != FrameKind::Answer) return {SendStatus::Failed, 0};
-    return {SendStatus::Answered, frame->lParam};
-}
-
-std::vector<uint8_t> encodedMessage(const WindowMessage& message, FrameKind kind)
-{
-    auto frame = frameForMessage(message, kind);
-    if (!frame) {
-        debugLogf("window message %u: not registered or payload too large, not sent", message.message);
-        return {};
-    }
-    return encodeFrame(*frame);
-}
-
 bool postEncoded(const std::string& socketPath, const std::vector<uint8_t>& bytes)
 {
+    const MessageDeadline deadline = deadlineAfter(kPostTimeLimitMs);
     Connection connection(socketPath, kPostTimeLimitMs);
-    return connection.status() == ConnectStatus::Connected && connection.sendFrame(bytes);
+    return connection.status() == ConnectStatus::Connected && sendPacket(connection.fd(), bytes, deadline, nullptr) == ExchangeStatus::Done;
 }
 
 }  // namespace
@@ -142,8 +85,7 @@ WindowHandle findWindow(const std::optional<std::string>& className, const std::
 
 SendResult sendMessage(const WindowHandle& window, const WindowMessage& message, uint32_t timeLimitMs, const Event* cancel)
 {
-    std::optional<Clock::time_point> deadline;
-    if (timeLimitMs != kInfinite) deadline = Clock::now() + std::chrono::milliseconds(timeLimitMs);
+    const MessageDeadline deadline = deadlineAfter(timeLimitMs);
     std::vector<uint8_t> bytes = encodedMessage(message, FrameKind::Send);
     if (bytes.empty()) return {SendStatus::Failed, 0};
     if (!window.valid()) return {SendStatus::NoWindow, 0};
@@ -155,8 +97,10 @@ SendResult sendMessage(const WindowHandle& window, const WindowMessage& message,
     case ConnectStatus::TimedOut: return {SendStatus::TimedOut, 0};
     case ConnectStatus::Failed: return {SendStatus::Failed, 0};
     }
-    if (!connection.sendFrame(bytes)) return {errno == EAGAIN ? SendStatus::TimedOut : SendStatus::Failed, 0};
-    return awaitAnswer(connection.fd(), deadline, cancel);
+    int64_t answer = 0;
+    ExchangeStatus status = sendPacket(connection.fd(), bytes, deadline, cancel);
+    if (status == ExchangeStatus::Done) status = awaitAnswer(connection.fd(), deadline, cancel, answer);
+    return {sendStatusOf(status), answer};
 }
 
 bool postMessage(const WindowHandle& window, const WindowMessage& message)

@@ -12,7 +12,8 @@ namespace norvane {
 // Sending window messages to other programs' windows (and to this program's own endpoints):
 // FindWindow, SendMessageTimeout, PostMessage and BroadcastSystemMessage over the endpoints of
 // the runtime folder. Each message opens its own connection, so every call is independent and
-// may come from any thread.
+// may come from any thread. A stream of messages to one window goes cheaper over the one
+// connection that a WindowMessageChannel keeps.
 
 // FindWindow: a live endpoint whose class name and title are these; an empty optional matches
 // any class or any title. An invalid handle when there is none; endpoints left by ended programs

@@ -28,6 +28,7 @@ MessageFrame copyDataPost(size_t size)
 void expectSame(const MessageFrame& a, const MessageFrame& b)
 {
     EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.keepConnection, b.keepConnection);
     EXPECT_EQ(a.copyData, b.copyData);
     EXPECT_EQ(a.name, b.name);
     EXPECT_EQ(a.wParam, b.wParam);
@@ -41,7 +42,12 @@ TEST(MessageFrame, EveryKindSurvivesTheRoundTrip)
     MessageFrame answer;
     answer.kind = FrameKind::Answer;
     answer.lParam = INT64_MIN;
-    for (const MessageFrame& frame : {registeredSend(), copyDataPost(0), copyDataPost(2000), copyDataPost(kMaxCopyDataBytes), answer}) {
+    MessageFrame keptSend = registeredSend();
+    keptSend.keepConnection = true;
+    MessageFrame keptPost = copyDataPost(40);
+    keptPost.keepConnection = true;
+    for (const MessageFrame& frame :
+         {registeredSend(), copyDataPost(0), copyDataPost(2000), copyDataPost(kMaxCopyDataBytes), answer, keptSend, keptPost}) {
         std::vector<uint8_t> bytes = encodeFrame(frame);
         ASSERT_EQ(bytes.size(), kFrameHeaderBytes + frame.name.size() + frame.payload.size());
         auto decoded = decodeFrame(bytes);
@@ -71,6 +77,8 @@ TEST(MessageFrame, ABrokenFrameIsRefused)
         {"another version", send, [](std::vector<uint8_t>& b) { b[4] = 2; }},
         {"kind 0", send, [](std::vector<uint8_t>& b) { b[5] = 0; }},
         {"kind 4", send, [](std::vector<uint8_t>& b) { b[5] = 4; }},
+        {"kind 4 on a kept connection", send, [](std::vector<uint8_t>& b) { b[5] = 0x84; }},
+        {"kind 0x40", send, [](std::vector<uint8_t>& b) { b[5] = 0x42; }},
         {"unknown body", send, [](std::vector<uint8_t>& b) { b[6] = 2; }},
         {"registered message without a name", send, [](std::vector<uint8_t>& b) {
              b.resize(kFrameHeaderBytes);
@@ -84,6 +92,8 @@ TEST(MessageFrame, ABrokenFrameIsRefused)
              b[5] = 3;
              b[7] = 0;
          }},
+        {"answer that keeps the connection", encodeFrame(MessageFrame{FrameKind::Answer, false, {}, 0, 5, 0, {}}),
+         [](std::vector<uint8_t>& b) { b[5] |= 0x80; }},
         {"payload over the limit", encodeFrame(copyDataPost(kMaxCopyDataBytes)), [](std::vector<uint8_t>& b) {
              b.push_back(0);
              b[32] += 1;

@@ -2,6 +2,7 @@
 #include "platform/message_endpoint.h"
 #include "platform/message_frame.h"
 #include "platform/registered_messages.h"
+#include "platform/window_message_channel.h"
 #include "platform/window_messenger.h"
 
 #include "test_environment.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -98,6 +100,39 @@ bool closedByPeer(int fd, int limitMs = 2000)
     char byte;
     ssize_t received = ::recv(fd, &byte, 1, MSG_DONTWAIT);
     return received == 0 || (received < 0 && errno == ECONNRESET);
+}
+
+// Hands a frame of this message over on a raw connection.
+bool sendRaw(int fd, const WindowMessage& message, FrameKind kind, bool keepConnection = false)
+{
+    const std::vector<uint8_t> bytes = encodeFrame(*frameForMessage(message, kind, keepConnection));
+    return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+
+// The answer on a raw connection, if one comes within the limit.
+std::optional<int64_t> receiveAnswer(int fd, int limitMs = 2000)
+{
+    pollfd entry{fd, POLLIN, 0};
+    if (::poll(&entry, 1, limitMs) != 1) return std::nullopt;
+    std::vector<uint8_t> reply(kFrameHeaderBytes + 1);
+    const ssize_t received = ::recv(fd, reply.data(), reply.size(), MSG_DONTWAIT);
+    if (received <= 0) return std::nullopt;
+    reply.resize(static_cast<size_t>(received));
+    const auto frame = decodeFrame(reply);
+    if (!frame || frame->kind != FrameKind::Answer) return std::nullopt;
+    return frame->lParam;
+}
+
+// The sockets this process holds, by their kernel identity ("socket:[inode]").
+std::set<std::string> openSockets()
+{
+    std::set<std::string> sockets;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.starts_with("socket:")) sockets.insert(target);
+    }
+    return sockets;
 }
 
 // A socket file with nobody listening: what a killed program leaves behind.
@@ -301,10 +336,6 @@ TEST_F(WindowMessages, AConnectionCarriesOneMessageAndItsAnswerThenItIsClosed)
 {
     Inbox inbox;
     auto endpoint = open("MainWnd", "Norvane RT-C350", inbox.handler(7));
-    const auto sendRaw = [](int fd, const WindowMessage& message, FrameKind kind) {
-        const std::vector<uint8_t> bytes = encodeFrame(*frameForMessage(message, kind));
-        return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-    };
 
     int fd = connectRaw(endpoint->handle().path);
     ASSERT_GE(fd, 0);
@@ -370,6 +401,166 @@ TEST_F(WindowMessages, IdleConnectionsDoNotKeepSendersWaiting)
         ::close(fd);
     }
     EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(2600));
+}
+
+// Frames that ask to keep their connection are served on it in order, each send answered before
+// the next frame; the connection is closed only once it has been idle for the limit since its last
+// frame.
+TEST_F(WindowMessages, AKeptConnectionServesItsFramesInOrderUntilIdleSinceTheLast)
+{
+    Inbox inbox;
+    auto endpoint = open("MainWnd", "Norvane RT-C350", [&, record = inbox.handler()](const WindowMessage& message) {
+        record(message);
+        return static_cast<int64_t>(message.wParam) * 10;
+    });
+    int fd = connectRaw(endpoint->handle().path);
+    ASSERT_GE(fd, 0);
+    for (uint64_t index = 1; index <= 20; ++index) {
+        if (index % 3 == 0) {
+            ASSERT_TRUE(sendRaw(fd, {MSG_TEST, index, 0, {}}, FrameKind::Post, true));
+        } else {
+            ASSERT_TRUE(sendRaw(fd, {MSG_TEST, index, 0, {}}, FrameKind::Send, true));
+            EXPECT_EQ(receiveAnswer(fd), static_cast<int64_t>(index) * 10);
+        }
+    }
+    ASSERT_TRUE(inbox.waitFor(20));
+    const std::vector<WindowMessage> messages = inbox.messages();
+    for (size_t index = 0; index < messages.size(); ++index) {
+        EXPECT_EQ(messages[index].wParam, index + 1);
+        EXPECT_EQ(messages[index].senderProcess, ::getpid());
+    }
+
+    // Idle for more than the limit since it was accepted, but not since its last frame: still open.
+    std::this_thread::sleep_for(std::chrono::milliseconds(MessageEndpoint::kIdleTimeLimitMs / 2 + 200));
+    ASSERT_TRUE(sendRaw(fd, {MSG_TEST, 21, 0, {}}, FrameKind::Post, true));
+    const auto lastFrame = Clock::now();
+    EXPECT_FALSE(closedByPeer(fd, MessageEndpoint::kIdleTimeLimitMs / 2 + 200));
+    EXPECT_TRUE(closedByPeer(fd, MessageEndpoint::kIdleTimeLimitMs));
+    EXPECT_GE(Clock::now() - lastFrame, std::chrono::milliseconds(MessageEndpoint::kIdleTimeLimitMs - 100));
+    ::close(fd);
+    EXPECT_EQ(inbox.messages().size(), 21u);
+}
+
+TEST_F(WindowMessages, ABadPacketOnAKeptConnectionDropsIt)
+{
+    Inbox inbox;
+    auto endpoint = open("MainWnd", "Norvane RT-C350", inbox.handler(3));
+    MessageFrame answer;
+    answer.kind = FrameKind::Answer;
+    const std::pair<const char*, std::vector<uint8_t>> packets[] = {
+        {"garbage", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}},
+        {"oversized", std::vector<uint8_t>(kMaxFrameBytes + 1000, 0x41)},
+        {"an answer nobody asked for", encodeFrame(answer)},
+    };
+    size_t delivered = 0;
+    for (const auto& [what, bytes] : packets) {
+        int fd = connectRaw(endpoint->handle().path);
+        ASSERT_GE(fd, 0) << what;
+        ASSERT_TRUE(sendRaw(fd, {MSG_TEST, 0, 0, {}}, FrameKind::Send, true)) << what;
+        EXPECT_EQ(receiveAnswer(fd), 3) << what;
+        ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size())) << what;
+        EXPECT_TRUE(closedByPeer(fd)) << what;
+        ::close(fd);
+        EXPECT_EQ(inbox.messages().size(), ++delivered) << what;
+    }
+}
+
+// Kept connections count toward the bound of each process: beyond it the one idle longest goes.
+TEST_F(WindowMessages, KeptConnectionsStayWithinTheBoundOfTheirProcess)
+{
+    Inbox inbox;
+    auto endpoint = open("MainWnd", "Norvane RT-C350", inbox.handler(6));
+    constexpr size_t kBound = 8;
+    std::vector<int> kept;
+    for (size_t index = 0; index <= kBound; ++index) {
+        const int fd = connectRaw(endpoint->handle().path);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(sendRaw(fd, {MSG_TEST, index, 0, {}}, FrameKind::Send, true));
+        ASSERT_EQ(receiveAnswer(fd), 6);
+        kept.push_back(fd);
+    }
+    EXPECT_TRUE(closedByPeer(kept[0], 500));
+    for (size_t index = 1; index <= kBound; ++index) EXPECT_FALSE(closedByPeer(kept[index], 0)) << index;
+
+    // Another one of the same process takes the place of the next idle longest.
+    WindowMessageChannel channel(endpoint->handle());
+    EXPECT_EQ(channel.send({MSG_TEST, 0, 0, {}}, 1000).answer, 6);
+    EXPECT_TRUE(closedByPeer(kept[1], 500));
+    for (int fd : kept) ::close(fd);
+}
+
+TEST_F(WindowMessages, AChannelCarriesManyMessagesOverOneConnection)
+{
+    Inbox inbox;
+    auto endpoint = open("MainWnd", "Norvane RT-C350", [&, record = inbox.handler()](const WindowMessage& message) {
+        record(message);
+        return static_cast<int64_t>(message.wParam) + message.lParam;
+    });
+    WindowMessageChannel channel(endpoint->handle());
+    ASSERT_EQ(channel.send({MSG_TEST, 0, 0, {}}, 1000).status, SendStatus::Answered);
+    const std::set<std::string> sockets = openSockets();
+
+    constexpr uint64_t kMessages = 200;
+    for (uint64_t index = 1; index <= kMessages; ++index) {
+        if (index % 4 == 0) {
+            EXPECT_TRUE(channel.post({MSG_TEST, index, 0, {}}));
+            continue;
+        }
+        CopyData data{index, std::vector<uint8_t>(24, static_cast<uint8_t>(index))};
+        const SendResult result = channel.send({WM_COPYDATA, index, 1000, data}, 1000);
+        EXPECT_EQ(result.status, SendStatus::Answered);
+        EXPECT_EQ(result.answer, static_cast<int64_t>(index) + 1000);
+    }
+    ASSERT_TRUE(inbox.waitFor(kMessages + 1));
+    // No connection was made or closed on the way: the same sockets, the endpoint's and the channel's.
+    EXPECT_EQ(openSockets(), sockets);
+    const std::vector<WindowMessage> messages = inbox.messages();
+    for (uint64_t index = 0; index <= kMessages; ++index) {
+        EXPECT_EQ(messages[index].wParam, index);
+        EXPECT_EQ(messages[index].senderProcess, ::getpid());
+    }
+}
+
+// The endpoint closes a kept connection after its idle limit, or as its program ends and another
+// takes the window's place; the channel's next message goes through all the same.
+TEST_F(WindowMessages, AChannelReconnectsWhenItsConnectionWasClosed)
+{
+    auto endpoint = open("MainWnd", "Norvane RT-C350", [](const WindowMessage&) { return 1; });
+    WindowMessageChannel channel(endpoint->handle());
+    EXPECT_EQ(channel.send({MSG_TEST, 0, 0, {}}, 1000).answer, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(MessageEndpoint::kIdleTimeLimitMs + 300));
+    EXPECT_EQ(channel.send({MSG_TEST, 0, 0, {}}, 1000).answer, 1);
+
+    endpoint.reset();
+    endpoint = open("MainWnd", "Norvane RT-C350", [](const WindowMessage&) { return 2; });
+    const SendResult result = channel.send({MSG_TEST, 0, 0, {}}, 1000);
+    EXPECT_EQ(result.status, SendStatus::Answered);
+    EXPECT_EQ(result.answer, 2);
+    endpoint.reset();
+    endpoint = open("MainWnd", "Norvane RT-C350", [](const WindowMessage&) { return 3; });
+    EXPECT_TRUE(channel.post({MSG_TEST, 0, 0, {}}));
+    EXPECT_EQ(channel.send({MSG_TEST, 0, 0, {}}, 1000).answer, 3);
+
+    endpoint.reset();
+    EXPECT_EQ(channel.send({MSG_TEST, 0, 0, {}}, 1000).status, SendStatus::NoWindow);
+    EXPECT_FALSE(channel.post({MSG_TEST, 0, 0, {}}));
+}
+
+// A send that gave up waiting leaves its answer behind; the next message must get its own.
+TEST_F(WindowMessages, AChannelsNextMessageGetsItsOwnAnswerAfterOneGaveUp)
+{
+    Event gate(Event::Reset::Manual);
+    auto endpoint = open("MainWnd", "Norvane RT-C350", [&](const WindowMessage& message) {
+        if (message.wParam == 1) gate.wait(5000);
+        return static_cast<int64_t>(message.wParam);
+    });
+    WindowMessageChannel channel(endpoint->handle());
+    EXPECT_EQ(channel.send({MSG_TEST, 1, 0, {}}, 100).status, SendStatus::TimedOut);
+    Event cancel(Event::Reset::Manual);
+    cancel.set();
+    EXPECT_EQ(channel.send({MSG_TEST, 1, 0, {}}, kInfinite, &cancel).status, SendStatus::Cancelled);
+    gate.set();
+    for (uint64_t index = 2; index <= 4; ++index) EXPECT_EQ(channel.send({MSG_TEST, index, 0, {}}, 1000).answer, static_cast<int64_t>(index));
 }
 
 // The runtime folder already keeps other users out; the endpoint checks the peer itself as well.

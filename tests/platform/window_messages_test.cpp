@@ -465,6 +465,22 @@ TEST_F(WindowMessages, ABadPacketOnAKeptConnectionDropsIt)
     }
 }
 
+// A peer that keeps sending but never reads its answers cannot hold the endpoint: once its answers
+// no longer fit, its connection goes, and other senders are served throughout.
+TEST_F(WindowMessages, AKeptConnectionThatLeavesItsAnswersUnreadIsDropped)
+{
+    auto endpoint = open("MainWnd", "Norvane RT-C350", [](const WindowMessage&) { return 8; });
+    int fd = connectRaw(endpoint->handle().path);
+    ASSERT_GE(fd, 0);
+    const timeval limit{2, 0};
+    ASSERT_EQ(::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit), 0);
+    bool refused = false;
+    for (int frame = 0; frame < 5000 && !refused; ++frame) refused = !sendRaw(fd, {MSG_TEST, 0, 0, {}}, FrameKind::Send, true);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(sendMessage(endpoint->handle(), {MSG_TEST, 0, 0, {}}, 1000).answer, 8);
+    ::close(fd);
+}
+
 // Kept connections count toward the bound of each process: beyond it the one idle longest goes.
 TEST_F(WindowMessages, KeptConnectionsStayWithinTheBoundOfTheirProcess)
 {

@@ -4,32 +4,38 @@
 #include <cstring>
 #include <tuple>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace norvane {
 namespace {
 
-// Sixteen pixels at a time, in 16-bit lanes: the compiler turns these into vector instructions,
-// 256 bits wide where the processor has AVX2.
-constexpr size_t kLanes = 16;
+// The planes are padded for sixteen pixels read past the last.
+constexpr size_t kPadding = 16;
+
+// Eight pixels at a time, in 16-bit lanes: the compiler turns these into vector instructions.
+constexpr size_t kLanes = 8;
 using Bytes = uint8_t __attribute__((vector_size(kLanes)));
 using Lanes = uint16_t __attribute__((vector_size(kLanes * 2)));
 using SignedLanes = int16_t __attribute__((vector_size(kLanes * 2)));
 using Words = uint32_t __attribute__((vector_size(kLanes * 4)));
 
-[[gnu::always_inline]] inline Lanes load(const uint8_t* from)
+Lanes load(const uint8_t* from)
 {
     Bytes bytes;
     std::memcpy(&bytes, from, sizeof bytes);
     return __builtin_convertvector(bytes, Lanes);
 }
 
-[[gnu::always_inline]] inline void store(uint8_t* to, Lanes lanes)
+void store(uint8_t* to, Lanes lanes)
 {
     const Bytes bytes = __builtin_convertvector(lanes, Bytes);
     std::memcpy(to, &bytes, sizeof bytes);
 }
 
 // x / 255 rounded down, exact for x up to 65279.
-[[gnu::always_inline]] inline Lanes divideBy255(Lanes x)
+Lanes divideBy255(Lanes x)
 {
     return (x + (x >> 8) + 1) >> 8;
 }
@@ -43,26 +49,27 @@ struct DimPlanes {
     const uint8_t* weight;
 };
 
-// Per channel dim + ⌊weight × colour⌋, clamped at white, for the sixteen pixels from `pixel` on.
-[[gnu::always_inline]] inline Words litPixels(const DimPlanes& planes, size_t pixel, Lanes red, Lanes green, Lanes blue)
+// Per channel dim + ⌊weight × colour⌋, clamped at white, for the eight pixels from `pixel` on;
+// the first `count` of them are written.
+void layPixels(const DimPlanes& planes, size_t pixel, Lanes red, Lanes green, Lanes blue, uint32_t* to, size_t count)
 {
     const Lanes weight = load(planes.weight + pixel);
     const SignedLanes white = SignedLanes{} + 255;
     const auto shown = [&](const uint8_t* dim, Lanes colour) {
         const Lanes sum = load(dim + pixel) + divideBy255(weight * colour);
         // At most 255 + 255: a signed comparison, which every vector instruction set has.
-        return __builtin_convertvector(reinterpret_cast<SignedLanes>(sum) > white ? white
-                                                                                  : reinterpret_cast<SignedLanes>(sum),
-                                       Words);
+        const auto value = reinterpret_cast<SignedLanes>(sum);
+        return value > white ? white : value;
     };
-    return 0xFF000000u | shown(planes.red, red) << 16 | shown(planes.green, green) << 8 | shown(planes.blue, blue);
+    const Words pixels = 0xFF000000u | __builtin_convertvector(shown(planes.red, red), Words) << 16 |
+                         __builtin_convertvector(shown(planes.green, green), Words) << 8 |
+                         __builtin_convertvector(shown(planes.blue, blue), Words);
+    std::memcpy(to, &pixels, count * sizeof *to);
 }
 
 // Writes the rows of lit pixels into the surface in turn, their pixels taken in order from the
 // planes; every row lies inside the surface.
-__attribute__((target_clones("avx2", "default"))) void layRuns(const DimPlanes& planes, const PixelRun* runs,
-                                                                size_t runCount, const PixelSurface& surface,
-                                                                uint32_t colour)
+void layRuns(const DimPlanes& planes, const PixelRun* runs, size_t runCount, const PixelSurface& surface, uint32_t colour)
 {
     const Lanes red = Lanes{} + static_cast<uint16_t>((colour >> 16) & 0xFFu);
     const Lanes green = Lanes{} + static_cast<uint16_t>((colour >> 8) & 0xFFu);
@@ -72,16 +79,82 @@ __attribute__((target_clones("avx2", "default"))) void layRuns(const DimPlanes& 
         uint32_t* to = surface.at(run->column, run->row);
         size_t left = static_cast<size_t>(run->length);
         for (; left >= kLanes; left -= kLanes, pixel += kLanes, to += kLanes) {
-            const Words pixels = litPixels(planes, pixel, red, green, blue);
-            std::memcpy(to, &pixels, sizeof pixels);
+            layPixels(planes, pixel, red, green, blue, to, kLanes);
         }
         if (left == 0) continue;
         // The planes are padded for the vector that reaches past the last pixel.
-        const Words pixels = litPixels(planes, pixel, red, green, blue);
-        std::memcpy(to, &pixels, left * sizeof *to);
+        layPixels(planes, pixel, red, green, blue, to, left);
         pixel += left;
     }
 }
+
+#if defined(__x86_64__)
+
+// The same sixteen pixels at a time in 256-bit registers, for processors with AVX2.
+__attribute__((target("avx2"))) inline __m256i shownAvx2(const uint8_t* dim, __m256i weight, __m256i colour)
+{
+    // ⌊x / 255⌋ = x × 0x8081 >> 23 for every 16-bit x.
+    const __m256i quotient =
+        _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(weight, colour), _mm256_set1_epi16(-0x7F7F)), 7);
+    return _mm256_add_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dim))), quotient);
+}
+
+// Pixels from `pixel` on: the first eight in `low`, the next eight in `high`.
+__attribute__((target("avx2"))) inline void litPixelsAvx2(const DimPlanes& planes, size_t pixel, __m256i red,
+                                                          __m256i green, __m256i blue, __m256i& low, __m256i& high)
+{
+    const __m256i weight = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(planes.weight + pixel)));
+    // Packing to bytes clamps at white (each sum is at most 255 + 255). Per 128-bit half: blue
+    // and red, green and opaque alpha; then interleaved into blue, green, red, alpha per pixel.
+    const __m256i blueRed = _mm256_packus_epi16(shownAvx2(planes.blue + pixel, weight, blue),
+                                                shownAvx2(planes.red + pixel, weight, red));
+    const __m256i greenAlpha =
+        _mm256_packus_epi16(shownAvx2(planes.green + pixel, weight, green), _mm256_set1_epi16(0xFF));
+    const __m256i blueGreen = _mm256_unpacklo_epi8(blueRed, greenAlpha);
+    const __m256i redAlpha = _mm256_unpackhi_epi8(blueRed, greenAlpha);
+    // Pixels 0-3 and 8-11, and 4-7 and 12-15.
+    const __m256i first = _mm256_unpacklo_epi16(blueGreen, redAlpha);
+    const __m256i second = _mm256_unpackhi_epi16(blueGreen, redAlpha);
+    low = _mm256_permute2x128_si256(first, second, 0x20);
+    high = _mm256_permute2x128_si256(first, second, 0x31);
+}
+
+__attribute__((target("avx2"))) void layRunsAvx2(const DimPlanes& planes, const PixelRun* runs, size_t runCount,
+                                                 const PixelSurface& surface, uint32_t colour)
+{
+    const __m256i red = _mm256_set1_epi16(static_cast<int16_t>((colour >> 16) & 0xFFu));
+    const __m256i green = _mm256_set1_epi16(static_cast<int16_t>((colour >> 8) & 0xFFu));
+    const __m256i blue = _mm256_set1_epi16(static_cast<int16_t>(colour & 0xFFu));
+    const __m256i indices = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    size_t pixel = 0;
+    for (const PixelRun* run = runs; run != runs + runCount; ++run) {
+        auto* to = reinterpret_cast<__m256i*>(surface.at(run->column, run->row));
+        int left = run->length;
+        __m256i low;
+        __m256i high;
+        for (; left >= 16; left -= 16, pixel += 16, to += 2) {
+            litPixelsAvx2(planes, pixel, red, green, blue, low, high);
+            _mm256_storeu_si256(to, low);
+            _mm256_storeu_si256(to + 1, high);
+        }
+        if (left == 0) continue;
+        // The planes are padded for the vector that reaches past the last pixel; the surface is
+        // written only as far as the row goes.
+        litPixelsAvx2(planes, pixel, red, green, blue, low, high);
+        auto* tail = reinterpret_cast<int*>(to);
+        _mm256_maskstore_epi32(tail, _mm256_cmpgt_epi32(_mm256_set1_epi32(left), indices), low);
+        _mm256_maskstore_epi32(tail + 8, _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 8), indices), high);
+        pixel += static_cast<size_t>(left);
+    }
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+#endif
 
 constexpr uint32_t channel(uint32_t pixel, int shift)
 {
@@ -121,7 +194,7 @@ KeyLightPixels::KeyLightPixels(const QImage& still, const QImage& black, const Q
         }
     }
     const size_t lit = stillPixels.size();
-    padded_ = (lit + 2 * kLanes - 1) / kLanes * kLanes;
+    padded_ = (lit + kPadding + kLanes - 1) / kLanes * kLanes;
     planes_.assign(padded_ * PlaneCount, 0);
     for (size_t pixel = 0; pixel < lit; ++pixel) {
         // An opaque light takes the shade off the still look and adds its colour at the weight.
@@ -157,13 +230,19 @@ void KeyLightPixels::setAlpha(uint8_t alpha)
     }
 }
 
-void KeyLightPixels::apply(const PixelSurface& surface, uint32_t colour, uint8_t alpha)
+void KeyLightPixels::apply(const PixelSurface& surface, uint32_t colour, uint8_t alpha, Vectors vectors)
 {
     // Per channel: the first term + ⌊alpha × weight × colour⌋, clamped at white.
     setAlpha(alpha);
+    auto lay = layRuns;
+#if defined(__x86_64__)
+    if (vectors == Vectors::Widest && hasAvx2()) lay = layRunsAvx2;
+#else
+    static_cast<void>(vectors);
+#endif
     const DimPlanes planes{plane(DimRed), plane(DimGreen), plane(DimBlue), plane(WeightAtAlpha)};
     if (surface.holds(area_)) {
-        layRuns(planes, runs_.data(), runs_.size(), surface, colour);
+        lay(planes, runs_.data(), runs_.size(), surface, colour);
         return;
     }
     // Part of the key lies outside the surface: row by row, each with its own pixels.
@@ -171,8 +250,8 @@ void KeyLightPixels::apply(const PixelSurface& surface, uint32_t colour, uint8_t
     size_t pixel = 0;
     for (const PixelRun& run : runs_) {
         if (inside.contains(QRect(run.column, run.row, run.length, 1).translated(surface.offset))) {
-            layRuns(DimPlanes{planes.red + pixel, planes.green + pixel, planes.blue + pixel, planes.weight + pixel}, &run,
-                    1, surface, colour);
+            lay(DimPlanes{planes.red + pixel, planes.green + pixel, planes.blue + pixel, planes.weight + pixel}, &run, 1,
+                surface, colour);
         }
         pixel += static_cast<size_t>(run.length);
     }

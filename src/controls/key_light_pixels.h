@@ -50,9 +50,13 @@ public:
     // format (32-bit RGB).
     KeyLightPixels(const QImage& still, const QImage& black, const QImage& white, QRect area);
 
+    // The instructions that compute the light: the widest vectors the processor has, or those
+    // every processor of its kind has. Both give the same pixels.
+    enum class Vectors { Widest, Baseline };
+
     // Lays the light of colour 0x00RRGGBB at alpha 0..255 (0: as if off) into the surface. A row
     // of lit pixels that does not lie wholly inside the surface is left out.
-    void apply(const PixelSurface& surface, uint32_t colour, uint8_t alpha);
+    void apply(const PixelSurface& surface, uint32_t colour, uint8_t alpha, Vectors vectors = Vectors::Widest);
     void apply(QImage& picture, uint32_t colour, uint8_t alpha) { apply(PixelSurface::of(picture), colour, alpha); }
     // Copies the pixels of the area the light does not reach from the picture into the surface:
     // with apply, every pixel of the area is written, as the picture shows it once the light is

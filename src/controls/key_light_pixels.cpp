@@ -11,6 +11,16 @@
 namespace norvane {
 namespace {
 
+using Run = KeyLightPixels::Run;
+
+// The rows of a 32-bit picture.
+struct Surface {
+    uint32_t* pixels = nullptr;
+    qsizetype rowLength = 0;
+
+    uint32_t* at(int x, int y) const { return pixels + y * rowLength + x; }
+};
+
 // The planes are padded for sixteen pixels read past the last.
 constexpr size_t kPadding = 16;
 
@@ -67,15 +77,15 @@ void layPixels(const DimPlanes& planes, size_t pixel, Lanes red, Lanes green, La
     std::memcpy(to, &pixels, count * sizeof *to);
 }
 
-// Writes the rows of lit pixels into the surface in turn, their pixels taken in order from the
-// planes; every row lies inside the surface.
-void layRuns(const DimPlanes& planes, const PixelRun* runs, size_t runCount, const PixelSurface& surface, uint32_t colour)
+// Writes the rows of lit pixels into the picture in turn, their pixels taken in order from the
+// planes; every row lies inside the picture.
+void layRuns(const DimPlanes& planes, const Run* runs, size_t runCount, const Surface& surface, uint32_t colour)
 {
     const Lanes red = Lanes{} + static_cast<uint16_t>((colour >> 16) & 0xFFu);
     const Lanes green = Lanes{} + static_cast<uint16_t>((colour >> 8) & 0xFFu);
     const Lanes blue = Lanes{} + static_cast<uint16_t>(colour & 0xFFu);
     size_t pixel = 0;
-    for (const PixelRun* run = runs; run != runs + runCount; ++run) {
+    for (const Run* run = runs; run != runs + runCount; ++run) {
         uint32_t* to = surface.at(run->column, run->row);
         size_t left = static_cast<size_t>(run->length);
         for (; left >= kLanes; left -= kLanes, pixel += kLanes, to += kLanes) {
@@ -119,15 +129,15 @@ __attribute__((target("avx2"))) inline void litPixelsAvx2(const DimPlanes& plane
     high = _mm256_permute2x128_si256(first, second, 0x31);
 }
 
-__attribute__((target("avx2"))) void layRunsAvx2(const DimPlanes& planes, const PixelRun* runs, size_t runCount,
-                                                 const PixelSurface& surface, uint32_t colour)
+__attribute__((target("avx2"))) void layRunsAvx2(const DimPlanes& planes, const Run* runs, size_t runCount,
+                                                 const Surface& surface, uint32_t colour)
 {
     const __m256i red = _mm256_set1_epi16(static_cast<int16_t>((colour >> 16) & 0xFFu));
     const __m256i green = _mm256_set1_epi16(static_cast<int16_t>((colour >> 8) & 0xFFu));
     const __m256i blue = _mm256_set1_epi16(static_cast<int16_t>(colour & 0xFFu));
     const __m256i indices = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     size_t pixel = 0;
-    for (const PixelRun* run = runs; run != runs + runCount; ++run) {
+    for (const Run* run = runs; run != runs + runCount; ++run) {
         auto* to = reinterpret_cast<__m256i*>(surface.at(run->column, run->row));
         int left = run->length;
         __m256i low;
@@ -138,7 +148,7 @@ __attribute__((target("avx2"))) void layRunsAvx2(const DimPlanes& planes, const 
             _mm256_storeu_si256(to + 1, high);
         }
         if (left == 0) continue;
-        // The planes are padded for the vector that reaches past the last pixel; the surface is
+        // The planes are padded for the vector that reaches past the last pixel; the picture is
         // written only as far as the row goes.
         litPixelsAvx2(planes, pixel, red, green, blue, low, high);
         auto* tail = reinterpret_cast<int*>(to);
@@ -163,12 +173,6 @@ constexpr uint32_t channel(uint32_t pixel, int shift)
 
 }  // namespace
 
-PixelSurface PixelSurface::of(QImage& image)
-{
-    return PixelSurface{reinterpret_cast<uint32_t*>(image.bits()), image.bytesPerLine() / qsizetype{sizeof(uint32_t)},
-                        image.size(), QPoint(0, 0)};
-}
-
 KeyLightPixels::KeyLightPixels(const QImage& still, const QImage& black, const QImage& white, QRect area)
     : area_(area)
 {
@@ -179,15 +183,16 @@ KeyLightPixels::KeyLightPixels(const QImage& still, const QImage& black, const Q
         const auto* stillRow = reinterpret_cast<const uint32_t*>(still.constScanLine(y));
         const auto* blackRow = reinterpret_cast<const uint32_t*>(black.constScanLine(y));
         const auto* whiteRow = reinterpret_cast<const uint32_t*>(white.constScanLine(y));
-        std::optional<bool> runLit;
+        bool inRun = false;
         for (int x = 0; x < area.width(); ++x) {
             const uint32_t stillPixel = stillRow[x] & 0xFFFFFFu;
-            const bool lit = stillPixel != (blackRow[x] & 0xFFFFFFu) || stillPixel != (whiteRow[x] & 0xFFFFFFu);
-            std::vector<PixelRun>& runs = lit ? runs_ : unlitRuns_;
-            if (runLit != lit) runs.push_back(PixelRun{area.top() + y, area.left() + x, 0});
-            runLit = lit;
-            ++runs.back().length;
-            if (!lit) continue;
+            if (stillPixel == (blackRow[x] & 0xFFFFFFu) && stillPixel == (whiteRow[x] & 0xFFFFFFu)) {
+                inRun = false;
+                continue;
+            }
+            if (!inRun) runs_.push_back(Run{area.top() + y, area.left() + x, 0});
+            inRun = true;
+            ++runs_.back().length;
             stillPixels.push_back(stillPixel);
             blackPixels.push_back(blackRow[x]);
             whitePixels.push_back(whiteRow[x]);
@@ -230,7 +235,7 @@ void KeyLightPixels::setAlpha(uint8_t alpha)
     }
 }
 
-void KeyLightPixels::apply(const PixelSurface& surface, uint32_t colour, uint8_t alpha, Vectors vectors)
+void KeyLightPixels::apply(QImage& picture, uint32_t colour, uint8_t alpha, Vectors vectors)
 {
     // Per channel: the first term + ⌊alpha × weight × colour⌋, clamped at white.
     setAlpha(alpha);
@@ -240,34 +245,21 @@ void KeyLightPixels::apply(const PixelSurface& surface, uint32_t colour, uint8_t
 #else
     static_cast<void>(vectors);
 #endif
+    const Surface surface{reinterpret_cast<uint32_t*>(picture.bits()),
+                          picture.bytesPerLine() / qsizetype{sizeof(uint32_t)}};
     const DimPlanes planes{plane(DimRed), plane(DimGreen), plane(DimBlue), plane(WeightAtAlpha)};
-    if (surface.holds(area_)) {
+    if (picture.rect().contains(area_)) {
         lay(planes, runs_.data(), runs_.size(), surface, colour);
         return;
     }
-    // Part of the key lies outside the surface: row by row, each with its own pixels.
-    const QRect inside(QPoint(0, 0), surface.size);
+    // Part of the key lies outside the picture: row by row, each with its own pixels.
     size_t pixel = 0;
-    for (const PixelRun& run : runs_) {
-        if (inside.contains(QRect(run.column, run.row, run.length, 1).translated(surface.offset))) {
+    for (const Run& run : runs_) {
+        if (picture.rect().contains(QRect(run.column, run.row, run.length, 1))) {
             lay(DimPlanes{planes.red + pixel, planes.green + pixel, planes.blue + pixel, planes.weight + pixel}, &run, 1,
                 surface, colour);
         }
         pixel += static_cast<size_t>(run.length);
-    }
-}
-
-void KeyLightPixels::copyUnlit(const QImage& picture, const PixelSurface& surface) const
-{
-    const qsizetype pictureRowLength = picture.bytesPerLine() / qsizetype{sizeof(uint32_t)};
-    const auto* from = reinterpret_cast<const uint32_t*>(picture.constBits());
-    const bool whole = surface.holds(area_) && picture.rect().contains(area_);
-    const QRect inside(QPoint(0, 0), surface.size);
-    for (const PixelRun& run : unlitRuns_) {
-        const QRect row(run.column, run.row, run.length, 1);
-        if (!whole && !(picture.rect().contains(row) && inside.contains(row.translated(surface.offset)))) continue;
-        std::memcpy(surface.at(run.column, run.row), from + run.row * pictureRowLength + run.column,
-                    static_cast<size_t>(run.length) * sizeof *from);
     }
 }
 

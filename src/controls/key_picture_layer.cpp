@@ -4,13 +4,10 @@
 #include "controls/uniform_backdrop.h"
 
 #include <QChildEvent>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 namespace norvane {
 
@@ -34,7 +31,6 @@ void KeyPictureLayer::removeKey(CDeviceKeyButtonUI& key)
     keys_.erase(std::remove(keys_.begin(), keys_.end(), &key), keys_.end());
     changed_.erase(std::remove(changed_.begin(), changed_.end(), &key), changed_.end());
     drawn_.erase(&key);
-    pictureGaps_.reset();
     arrangeLater();
 }
 
@@ -136,7 +132,6 @@ void KeyPictureLayer::standAside()
     changedBounds_ = QRect();
     pictureStale_ = true;
     drawn_.clear();
-    pictureGaps_.reset();
     picture_ = QImage();
     // Hidden, the layer lets Qt paint the keys under it again.
     hide();
@@ -173,11 +168,9 @@ void KeyPictureLayer::paintEvent(QPaintEvent* event)
     }
     drawChangedKeys();
     changedBounds_ = QRect();
-    QPainter painter(this);
-    if (paintStraight(painter)) return;
-    layLightsIntoPicture();
     // Rectangle by rectangle, each clipped to itself: Qt copies an image into a rectangle quickly,
     // and through the clip of a region of many rectangles pixel by pixel.
+    QPainter painter(this);
     const QRegion& region = event->region();
     for (const QRect& area : region) {
         if (region.rectCount() > 1) painter.setClipRect(area);
@@ -192,11 +185,10 @@ void KeyPictureLayer::drawChangedKeys()
     if (pictureStale_) {
         picture_.fill(*backdrop_);
         drawn_.clear();
-        pictureGaps_.reset();
     }
     std::vector<CDeviceKeyButtonUI*> toPaint;
     for (CDeviceKeyButtonUI* key : pictureStale_ || allChanged_ ? keys_ : changed_) {
-        if (!keepLightBehind(*key)) toPaint.push_back(key);
+        if (!drawKeyLight(*key)) toPaint.push_back(key);
     }
     changed_.clear();
     allChanged_ = false;
@@ -213,10 +205,6 @@ void KeyPictureLayer::drawChangedKeys()
         const bool lightAlone = drawn.lookGeneration == key->lookGeneration();
         drawn.lookGeneration = key->lookGeneration();
         drawn.light.reset();
-        drawn.lightBehind = false;
-        const QRect area = pictureArea(*key);
-        if (drawn.area != area) pictureGaps_.reset();
-        drawn.area = area;
         if (lightAlone) {
             keepKeyLight(painter, *key, drawn);
         } else {
@@ -225,121 +213,17 @@ void KeyPictureLayer::drawChangedKeys()
     }
 }
 
-bool KeyPictureLayer::keepLightBehind(CDeviceKeyButtonUI& key)
+bool KeyPictureLayer::drawKeyLight(CDeviceKeyButtonUI& key)
 {
     const auto found = drawn_.find(&key);
     if (found == drawn_.end() || found->second.light == nullptr ||
-        found->second.lookGeneration != key.lookGeneration() || found->second.area != pictureArea(key)) {
+        found->second.lookGeneration != key.lookGeneration() || found->second.light->area() != pictureArea(key)) {
         return false;
     }
-    found->second.lightBehind = true;
+    const QWidget* keyWidget = key.widget();
+    if (keyWidget == nullptr || keyWidget->isHidden()) return true;
+    found->second.light->apply(picture_, key.lightColour(), key.isLightOn() ? key.lightAlpha() : 0);
     return true;
-}
-
-void KeyPictureLayer::layLightsIntoPicture()
-{
-    for (auto& [key, drawn] : drawn_) {
-        if (!drawn.lightBehind) continue;
-        drawn.light->apply(picture_, key->lightColour(), key->isLightOn() ? key->lightAlpha() : 0);
-        drawn.lightBehind = false;
-    }
-}
-
-namespace {
-
-// The image a painter paints into, as 32-bit pixels of the picture's scale: a raster painter on
-// an opaque 32-bit image, moved by whole pixels and scaled by the picture's pixel ratio alone, and
-// clipped to what Qt asks for by its paint engine alone.
-std::optional<PixelSurface> surfaceOf(QPainter& painter, qreal pictureRatio)
-{
-    QPaintEngine* engine = painter.paintEngine();
-    if (engine == nullptr || engine->type() != QPaintEngine::Raster || painter.hasClipping()) return std::nullopt;
-    QPaintDevice* device = engine->paintDevice();
-    if (device == nullptr || device->devType() != QInternal::Image) return std::nullopt;
-    auto* image = static_cast<QImage*>(device);
-    const QImage::Format format = image->format();
-    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
-        format != QImage::Format_ARGB32_Premultiplied) {
-        return std::nullopt;
-    }
-    const QTransform& transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxScale || transform.m11() != pictureRatio || transform.m22() != pictureRatio ||
-        transform.dx() != std::round(transform.dx()) || transform.dy() != std::round(transform.dy())) {
-        return std::nullopt;
-    }
-    PixelSurface surface = PixelSurface::of(*image);
-    surface.offset = QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
-    return surface;
-}
-
-// Copies `part` of the picture, where the surface has it.
-void copyPixels(const QImage& picture, const PixelSurface& surface, QRect part)
-{
-    part &= picture.rect() & QRect(-surface.offset, surface.size);
-    if (part.isEmpty()) return;
-    const qsizetype rowLength = picture.bytesPerLine() / qsizetype{sizeof(uint32_t)};
-    const auto* from = reinterpret_cast<const uint32_t*>(picture.constBits());
-    for (int y = part.top(); y <= part.bottom(); ++y) {
-        std::memcpy(surface.at(part.left(), y), from + y * rowLength + part.left(),
-                    static_cast<size_t>(part.width()) * sizeof *from);
-    }
-}
-
-bool covers(const QRegion& region, const QRect& rect)
-{
-    if (region.rectCount() == 1) return region.boundingRect().contains(rect);
-    return QRegion(rect).subtracted(region).isEmpty();
-}
-
-}  // namespace
-
-bool KeyPictureLayer::paintStraight(QPainter& painter)
-{
-    const std::optional<PixelSurface> surface = surfaceOf(painter, picture_.devicePixelRatio());
-    if (!surface) return false;
-    if (!pictureGaps_) findPictureGaps();
-    if (!pictureGaps_->keysApart) return false;
-    // What Qt asks to paint, in picture pixels: nothing outside it is written.
-    const QRegion wanted = painter.paintEngine()->systemClip().translated(-surface->offset);
-    if (wanted.isEmpty()) return false;
-    // A key lit anew is laid straight in where Qt asks for all of it, and into the picture where
-    // it asks for a part (the rest is covered, or outside the window).
-    for (auto& [key, drawn] : drawn_) {
-        drawn.laidStraight = false;
-        if (!drawn.lightBehind || !wanted.intersects(drawn.area)) continue;
-        const uint8_t alpha = key->isLightOn() ? key->lightAlpha() : 0;
-        if (covers(wanted, drawn.area) && surface->holds(drawn.area)) {
-            drawn.light->apply(*surface, key->lightColour(), alpha);
-            drawn.light->copyUnlit(picture_, *surface);
-            drawn.laidStraight = true;
-        } else {
-            drawn.light->apply(picture_, key->lightColour(), alpha);
-            drawn.lightBehind = false;
-        }
-    }
-    // The keys' places and the gaps between them part the picture: the rest is the picture's.
-    for (const QRect& part : wanted) {
-        for (const QRect& gap : pictureGaps_->rects) copyPixels(picture_, *surface, gap & part);
-        for (const auto& [key, drawn] : drawn_) {
-            if (!drawn.laidStraight) copyPixels(picture_, *surface, drawn.area & part);
-        }
-    }
-    return true;
-}
-
-// The picture less the drawn keys' places, when no two of these meet.
-void KeyPictureLayer::findPictureGaps()
-{
-    pictureGaps_.emplace();
-    QRegion gaps(picture_.rect());
-    for (auto first = drawn_.begin(); first != drawn_.end(); ++first) {
-        for (auto second = std::next(first); second != drawn_.end(); ++second) {
-            if (first->second.area.intersects(second->second.area)) return;
-        }
-        gaps -= first->second.area;
-    }
-    pictureGaps_->keysApart = true;
-    pictureGaps_->rects.assign(gaps.begin(), gaps.end());
 }
 
 // Paints the key with its light off, black and white, keeps what that tells of its lit pixels,
@@ -355,7 +239,7 @@ void KeyPictureLayer::keepKeyLight(QPainter& painter, CDeviceKeyButtonUI& key, D
     const QImage black = paintedWith(0x000000u, 255, true);
     const QImage white = paintedWith(0xFFFFFFu, 255, true);
     drawn.light = std::make_unique<KeyLightPixels>(still, black, white, area);
-    drawn.lightBehind = true;
+    drawn.light->apply(picture_, key.lightColour(), key.isLightOn() ? key.lightAlpha() : 0);
 }
 
 // The pixels of the picture the key's place touches.

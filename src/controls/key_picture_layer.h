@@ -24,11 +24,7 @@ class CDeviceKeyButtonUI;
 // which the layer lets through.
 //
 // A key whose light changes again while the rest of its look stays is not painted again: its lit
-// pixels are kept (KeyLightPixels) and the new light is laid in from them. Where Qt asks for the
-// key's whole place and paints into an image of plain 32-bit pixels at the picture's scale (the
-// window's surface, as a rule), the light goes straight there and the picture is left without it
-// until a paint needs it; the rest of what Qt asks for is copied from the picture. Any other paint
-// shows the picture, with every light laid in.
+// pixels are kept (KeyLightPixels) and the new light is laid into the picture from them.
 //
 // The layer covers the keys only while the panel paints one plain colour around and under them,
 // no two shown keys overlap and no other control of the panel reaches among them; otherwise it
@@ -60,15 +56,8 @@ private:
     void standAside();
     bool keysStandApart(const std::vector<QRect>& places, const QRect& bounds) const;
     void drawChangedKeys();
-    // Notes that the key's light is to be laid in from its kept pixels; false when the key must be
-    // painted.
-    bool keepLightBehind(CDeviceKeyButtonUI& key);
-    // Lays the lights and copies the picture straight into the image the painter paints into,
-    // where it may; false when the picture must be drawn.
-    bool paintStraight(QPainter& painter);
-    // Brings the lights of the keys into the picture.
-    void layLightsIntoPicture();
-    void findPictureGaps();
+    // Lays the key's light into the picture from its kept pixels; false when the key must be painted.
+    bool drawKeyLight(CDeviceKeyButtonUI& key);
     struct DrawnKey;
     void keepKeyLight(QPainter& painter, CDeviceKeyButtonUI& key, DrawnKey& drawn);
     // Paints the key into the picture, by its own painting or by `paintKey` at the key's origin.
@@ -82,25 +71,13 @@ private:
     bool allChanged_ = true;
     // Everything is drawn anew: the backdrop and every key, painted.
     bool pictureStale_ = true;
-    // Per key drawn into the picture: the look it was drawn in, its pixels in the picture and,
-    // once its light changed within that look, its lit pixels.
+    // Per key drawn into the picture: the look it was drawn in and, once its light changed within
+    // that look, its lit pixels.
     struct DrawnKey {
         std::optional<uint64_t> lookGeneration;
-        QRect area;
         std::unique_ptr<KeyLightPixels> light;
-        // The picture does not have the key's light as it is now.
-        bool lightBehind = false;
-        // The current paint laid the key straight into the window.
-        bool laidStraight = false;
     };
     std::unordered_map<const CDeviceKeyButtonUI*, DrawnKey> drawn_;
-    // The pixels of the picture between the drawn keys, once known. Lights go straight into the
-    // window only while no two keys' pixels meet (a key's pixel could be its neighbour's).
-    struct PictureGaps {
-        bool keysApart = false;
-        std::vector<QRect> rects;
-    };
-    std::optional<PictureGaps> pictureGaps_;
     // The places of the keys changed since the layer was last painted, and what lies between.
     QRect changedBounds_;
     std::optional<QRgb> backdrop_;

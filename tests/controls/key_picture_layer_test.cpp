@@ -4,9 +4,6 @@
 #include "controls/key_picture_layer.h"
 #include "controls/select_panel_ui.h"
 
-#include <QPalette>
-#include <QScreen>
-
 namespace norvane::test {
 namespace {
 
@@ -79,22 +76,6 @@ protected:
         }
     }
 
-    // The window's surface as Qt keeps it, where the panel lies: what the window last painted.
-    QImage shownInWindow() const
-    {
-        QWidget* top = window.widget();
-        const QImage surface = top->screen()->grabWindow(top->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        return surface.copy(QRect(panel->widget()->mapTo(top, QPoint(0, 0)), panel->widget()->size()));
-    }
-
-    // The layer drawn anew into an image it cannot lay lights into: the picture with every light.
-    QImage layerPicture() const
-    {
-        QImage drawn(layer()->size(), QImage::Format_RGB888);
-        layer()->render(&drawn);
-        return drawn.convertToFormat(QImage::Format_RGB32);
-    }
-
     CSelectPanelUI* panel = nullptr;
     std::vector<CDeviceKeyButtonUI*> keys;
 };
@@ -157,74 +138,6 @@ TEST_F(KeyPictureLayerTest, LightsLaidInFromKeptPixelsLookAsPainted)
         pump();
         expectKeysShownAsTheyPaintThemselves();
     }
-}
-
-// Lights the window's paint lays straight into its surface show the same pixels as the layer's
-// picture with every light laid in: for every key at once, for one key, with the light off and at
-// any alpha.
-TEST_F(KeyPictureLayerTest, LightsLaidIntoTheWindowLookAsThePicture)
-{
-    struct Frame {
-        uint32_t colour;
-        uint8_t alpha;
-        bool on;
-        size_t firstKey;
-        size_t endKey;
-    };
-    const Frame frames[] = {{0xFF8000, 255, true, 0, 3}, {0x123456, 77, true, 0, 3}, {0xFFFFFF, 255, true, 1, 2},
-                            {0x00FF00, 255, false, 0, 3}, {0x80FF40, 200, true, 0, 2}, {0x000000, 255, true, 2, 3}};
-    for (const Frame& frame : frames) {
-        SCOPED_TRACE(frame.colour);
-        for (size_t index = frame.firstKey; index < frame.endKey; ++index) {
-            keys[index]->setLightLayer(frame.colour, frame.alpha, frame.on);
-        }
-        pump();
-        EXPECT_EQ(shownInWindow().copy(layer()->geometry()), layerPicture());
-    }
-}
-
-// A control of the window over key_1 and part of key_2 keeps its own look while the keys light
-// beneath it, and the open part of key_2 shows its light; once the control goes, both keys show
-// their whole look again, the edges the light leaves too.
-TEST_F(KeyPictureLayerTest, LeavesWhatCoversTheKeys)
-{
-    // A light that leaves the keys' edges unlit.
-    QImage ring(8, 8, QImage::Format_ARGB32);
-    ring.fill(Qt::transparent);
-    for (int y = 2; y < 6; ++y) {
-        for (int x = 2; x < 6; ++x) ring.setPixelColor(x, y, Qt::white);
-    }
-    ASSERT_TRUE(ring.save(skin.filePath(QStringLiteral("ring.png")), "PNG"));
-    for (CDeviceKeyButtonUI* key : keys) ASSERT_TRUE(key->setAttribute(QStringLiteral("lightimage"), QStringLiteral("ring.png")));
-    QWidget cover(window.widget());
-    QPalette palette = cover.palette();
-    palette.setColor(QPalette::Window, Qt::magenta);
-    cover.setPalette(palette);
-    cover.setAutoFillBackground(true);
-    const QPoint panelOrigin = panel->widget()->mapTo(window.widget(), QPoint(0, 0));
-    const QRect covered(45, 5, 60, 40);
-    cover.setGeometry(covered.translated(panelOrigin));
-    cover.show();
-    cover.raise();
-    pump();
-    for (uint32_t colour : {0xFF0000u, 0x00FFFFu, 0x4080C0u}) {
-        for (size_t index = 0; index < 3; ++index) keys[index]->setLightLayer(colour, 230, true);
-        pump();
-    }
-    const QImage shown = shownInWindow();
-    cover.hide();
-    pump();
-    const QImage uncovered = shownInWindow();
-
-    QImage magenta(covered.size(), QImage::Format_RGB32);
-    magenta.fill(Qt::magenta);
-    EXPECT_EQ(shown.copy(covered), magenta);
-    // The layer spans the keys: where it lies, the panel shows the layer's picture.
-    const QRect layerPlace = layer()->geometry();
-    const QImage picture = layerPicture();
-    const QRect open = keys[2]->widget()->geometry().adjusted(covered.right() + 1 - keys[2]->widget()->x(), 0, 0, 0);
-    EXPECT_EQ(shown.copy(open), picture.copy(open.translated(-layerPlace.topLeft())));
-    EXPECT_EQ(uncovered.copy(layerPlace), picture);
 }
 
 // Where the panel is not one plain colour, keys overlap or another control lies among them, the

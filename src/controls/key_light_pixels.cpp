@@ -4,13 +4,31 @@
 #include <cstring>
 #include <tuple>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace norvane {
 namespace {
+
+using Run = KeyLightPixels::Run;
+
+// The rows of a 32-bit picture.
+struct Surface {
+    uint32_t* pixels = nullptr;
+    qsizetype rowLength = 0;
+
+    uint32_t* at(int x, int y) const { return pixels + y * rowLength + x; }
+};
+
+// The planes are padded for sixteen pixels read past the last.
+constexpr size_t kPadding = 16;
 
 // Eight pixels at a time, in 16-bit lanes: the compiler turns these into vector instructions.
 constexpr size_t kLanes = 8;
 using Bytes = uint8_t __attribute__((vector_size(kLanes)));
 using Lanes = uint16_t __attribute__((vector_size(kLanes * 2)));
+using SignedLanes = int16_t __attribute__((vector_size(kLanes * 2)));
 using Words = uint32_t __attribute__((vector_size(kLanes * 4)));
 
 Lanes load(const uint8_t* from)
@@ -31,6 +49,122 @@ Lanes divideBy255(Lanes x)
 {
     return (x + (x >> 8) + 1) >> 8;
 }
+
+// The lit pixels at one alpha: per pixel the still look less the shade (per channel) and the
+// light's weight.
+struct DimPlanes {
+    const uint8_t* red;
+    const uint8_t* green;
+    const uint8_t* blue;
+    const uint8_t* weight;
+};
+
+// Per channel dim + ⌊weight × colour⌋, clamped at white, for the eight pixels from `pixel` on;
+// the first `count` of them are written.
+void layPixels(const DimPlanes& planes, size_t pixel, Lanes red, Lanes green, Lanes blue, uint32_t* to, size_t count)
+{
+    const Lanes weight = load(planes.weight + pixel);
+    const SignedLanes white = SignedLanes{} + 255;
+    const auto shown = [&](const uint8_t* dim, Lanes colour) {
+        const Lanes sum = load(dim + pixel) + divideBy255(weight * colour);
+        // At most 255 + 255: a signed comparison, which every vector instruction set has.
+        const auto value = reinterpret_cast<SignedLanes>(sum);
+        return value > white ? white : value;
+    };
+    const Words pixels = 0xFF000000u | __builtin_convertvector(shown(planes.red, red), Words) << 16 |
+                         __builtin_convertvector(shown(planes.green, green), Words) << 8 |
+                         __builtin_convertvector(shown(planes.blue, blue), Words);
+    std::memcpy(to, &pixels, count * sizeof *to);
+}
+
+// Writes the rows of lit pixels into the picture in turn, their pixels taken in order from the
+// planes; every row lies inside the picture.
+void layRuns(const DimPlanes& planes, const Run* runs, size_t runCount, const Surface& surface, uint32_t colour)
+{
+    const Lanes red = Lanes{} + static_cast<uint16_t>((colour >> 16) & 0xFFu);
+    const Lanes green = Lanes{} + static_cast<uint16_t>((colour >> 8) & 0xFFu);
+    const Lanes blue = Lanes{} + static_cast<uint16_t>(colour & 0xFFu);
+    size_t pixel = 0;
+    for (const Run* run = runs; run != runs + runCount; ++run) {
+        uint32_t* to = surface.at(run->column, run->row);
+        size_t left = static_cast<size_t>(run->length);
+        for (; left >= kLanes; left -= kLanes, pixel += kLanes, to += kLanes) {
+            layPixels(planes, pixel, red, green, blue, to, kLanes);
+        }
+        if (left == 0) continue;
+        // The planes are padded for the vector that reaches past the last pixel.
+        layPixels(planes, pixel, red, green, blue, to, left);
+        pixel += left;
+    }
+}
+
+#if defined(__x86_64__)
+
+// The same sixteen pixels at a time in 256-bit registers, for processors with AVX2.
+__attribute__((target("avx2"))) inline __m256i shownAvx2(const uint8_t* dim, __m256i weight, __m256i colour)
+{
+    // ⌊x / 255⌋ = x × 0x8081 >> 23 for every 16-bit x.
+    const __m256i quotient =
+        _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(weight, colour), _mm256_set1_epi16(-0x7F7F)), 7);
+    return _mm256_add_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dim))), quotient);
+}
+
+// Pixels from `pixel` on: the first eight in `low`, the next eight in `high`.
+__attribute__((target("avx2"))) inline void litPixelsAvx2(const DimPlanes& planes, size_t pixel, __m256i red,
+                                                          __m256i green, __m256i blue, __m256i& low, __m256i& high)
+{
+    const __m256i weight = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(planes.weight + pixel)));
+    // Packing to bytes clamps at white (each sum is at most 255 + 255). Per 128-bit half: blue
+    // and red, green and opaque alpha; then interleaved into blue, green, red, alpha per pixel.
+    const __m256i blueRed = _mm256_packus_epi16(shownAvx2(planes.blue + pixel, weight, blue),
+                                                shownAvx2(planes.red + pixel, weight, red));
+    const __m256i greenAlpha =
+        _mm256_packus_epi16(shownAvx2(planes.green + pixel, weight, green), _mm256_set1_epi16(0xFF));
+    const __m256i blueGreen = _mm256_unpacklo_epi8(blueRed, greenAlpha);
+    const __m256i redAlpha = _mm256_unpackhi_epi8(blueRed, greenAlpha);
+    // Pixels 0-3 and 8-11, and 4-7 and 12-15.
+    const __m256i first = _mm256_unpacklo_epi16(blueGreen, redAlpha);
+    const __m256i second = _mm256_unpackhi_epi16(blueGreen, redAlpha);
+    low = _mm256_permute2x128_si256(first, second, 0x20);
+    high = _mm256_permute2x128_si256(first, second, 0x31);
+}
+
+__attribute__((target("avx2"))) void layRunsAvx2(const DimPlanes& planes, const Run* runs, size_t runCount,
+                                                 const Surface& surface, uint32_t colour)
+{
+    const __m256i red = _mm256_set1_epi16(static_cast<int16_t>((colour >> 16) & 0xFFu));
+    const __m256i green = _mm256_set1_epi16(static_cast<int16_t>((colour >> 8) & 0xFFu));
+    const __m256i blue = _mm256_set1_epi16(static_cast<int16_t>(colour & 0xFFu));
+    const __m256i indices = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    size_t pixel = 0;
+    for (const Run* run = runs; run != runs + runCount; ++run) {
+        auto* to = reinterpret_cast<__m256i*>(surface.at(run->column, run->row));
+        int left = run->length;
+        __m256i low;
+        __m256i high;
+        for (; left >= 16; left -= 16, pixel += 16, to += 2) {
+            litPixelsAvx2(planes, pixel, red, green, blue, low, high);
+            _mm256_storeu_si256(to, low);
+            _mm256_storeu_si256(to + 1, high);
+        }
+        if (left == 0) continue;
+        // The planes are padded for the vector that reaches past the last pixel; the picture is
+        // written only as far as the row goes.
+        litPixelsAvx2(planes, pixel, red, green, blue, low, high);
+        auto* tail = reinterpret_cast<int*>(to);
+        _mm256_maskstore_epi32(tail, _mm256_cmpgt_epi32(_mm256_set1_epi32(left), indices), low);
+        _mm256_maskstore_epi32(tail + 8, _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 8), indices), high);
+        pixel += static_cast<size_t>(left);
+    }
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+#endif
 
 constexpr uint32_t channel(uint32_t pixel, int shift)
 {
@@ -65,9 +199,8 @@ KeyLightPixels::KeyLightPixels(const QImage& still, const QImage& black, const Q
         }
     }
     const size_t lit = stillPixels.size();
-    padded_ = (lit + kLanes - 1) / kLanes * kLanes;
+    padded_ = (lit + kPadding + kLanes - 1) / kLanes * kLanes;
     planes_.assign(padded_ * PlaneCount, 0);
-    litPixels_.resize(padded_);
     for (size_t pixel = 0; pixel < lit; ++pixel) {
         // An opaque light takes the shade off the still look and adds its colour at the weight.
         uint32_t weight = 0;
@@ -84,47 +217,49 @@ KeyLightPixels::KeyLightPixels(const QImage& still, const QImage& black, const Q
     }
 }
 
-void KeyLightPixels::apply(QImage& picture, uint32_t colour, uint8_t alpha)
+// Per channel the first term of the light's sum, still − ⌈alpha × shade⌉ (in 0..1 units), which
+// never goes below the black-lit look, and the weight at the alpha; kept while the alpha stays.
+void KeyLightPixels::setAlpha(uint8_t alpha)
 {
-    // Per channel: still − ⌈alpha × shade⌉ + ⌊alpha × weight × colour⌋ (each in 0..1 units). The
-    // first never goes below the black-lit look; the sum is clamped at white. The first term and
-    // the weight at the alpha are kept while the alpha stays.
+    if (planesAlpha_ == alpha) return;
+    planesAlpha_ = alpha;
     const Lanes alphaLanes = Lanes{} + alpha;
-    if (planesAlpha_ != alpha) {
-        planesAlpha_ = alpha;
-        for (size_t pixel = 0; pixel < padded_; pixel += kLanes) {
-            for (const auto& [stillPlane, shadePlane, dimPlane] : {std::tuple{StillRed, ShadeRed, DimRed},
-                                                                  std::tuple{StillGreen, ShadeGreen, DimGreen},
-                                                                  std::tuple{StillBlue, ShadeBlue, DimBlue}}) {
-                store(plane(dimPlane) + pixel,
-                      load(plane(stillPlane) + pixel) - divideBy255(load(plane(shadePlane) + pixel) * alphaLanes + 254));
-            }
-            store(plane(WeightAtAlpha) + pixel, divideBy255(load(plane(Weight) + pixel) * alphaLanes));
-        }
-    }
-    const Lanes white = Lanes{} + 255;
-    const auto shown = [&](Plane dimPlane, Lanes weight, uint32_t colourValue, size_t pixel) {
-        const Lanes sum = load(plane(dimPlane) + pixel) + divideBy255(weight * static_cast<uint16_t>(colourValue));
-        return sum > white ? white : sum;
-    };
     for (size_t pixel = 0; pixel < padded_; pixel += kLanes) {
-        const Lanes weight = load(plane(WeightAtAlpha) + pixel);
-        const Words red = __builtin_convertvector(shown(DimRed, weight, channel(colour, 16), pixel), Words);
-        const Words green = __builtin_convertvector(shown(DimGreen, weight, channel(colour, 8), pixel), Words);
-        const Words blue = __builtin_convertvector(shown(DimBlue, weight, channel(colour, 0), pixel), Words);
-        const Words pixels = 0xFF000000u | red << 16 | green << 8 | blue;
-        std::memcpy(litPixels_.data() + pixel, &pixels, sizeof pixels);
-    }
-    const int width = picture.width();
-    const int height = picture.height();
-    const qsizetype rowLength = picture.bytesPerLine() / qsizetype{sizeof(uint32_t)};
-    auto* pixels = reinterpret_cast<uint32_t*>(picture.bits());
-    const uint32_t* from = litPixels_.data();
-    for (const Run& run : runs_) {
-        if (run.row >= 0 && run.row < height && run.column >= 0 && run.column + run.length <= width) {
-            std::memcpy(pixels + run.row * rowLength + run.column, from, static_cast<size_t>(run.length) * sizeof *from);
+        for (const auto& [stillPlane, shadePlane, dimPlane] : {std::tuple{StillRed, ShadeRed, DimRed},
+                                                              std::tuple{StillGreen, ShadeGreen, DimGreen},
+                                                              std::tuple{StillBlue, ShadeBlue, DimBlue}}) {
+            store(plane(dimPlane) + pixel,
+                  load(plane(stillPlane) + pixel) - divideBy255(load(plane(shadePlane) + pixel) * alphaLanes + 254));
         }
-        from += run.length;
+        store(plane(WeightAtAlpha) + pixel, divideBy255(load(plane(Weight) + pixel) * alphaLanes));
+    }
+}
+
+void KeyLightPixels::apply(QImage& picture, uint32_t colour, uint8_t alpha, Vectors vectors)
+{
+    // Per channel: the first term + ⌊alpha × weight × colour⌋, clamped at white.
+    setAlpha(alpha);
+    auto lay = layRuns;
+#if defined(__x86_64__)
+    if (vectors == Vectors::Widest && hasAvx2()) lay = layRunsAvx2;
+#else
+    static_cast<void>(vectors);
+#endif
+    const Surface surface{reinterpret_cast<uint32_t*>(picture.bits()),
+                          picture.bytesPerLine() / qsizetype{sizeof(uint32_t)}};
+    const DimPlanes planes{plane(DimRed), plane(DimGreen), plane(DimBlue), plane(WeightAtAlpha)};
+    if (picture.rect().contains(area_)) {
+        lay(planes, runs_.data(), runs_.size(), surface, colour);
+        return;
+    }
+    // Part of the key lies outside the picture: row by row, each with its own pixels.
+    size_t pixel = 0;
+    for (const Run& run : runs_) {
+        if (picture.rect().contains(QRect(run.column, run.row, run.length, 1))) {
+            lay(DimPlanes{planes.red + pixel, planes.green + pixel, planes.blue + pixel, planes.weight + pixel}, &run, 1,
+                surface, colour);
+        }
+        pixel += static_cast<size_t>(run.length);
     }
 }
 

@@ -26,19 +26,25 @@ public:
     // format (32-bit RGB).
     KeyLightPixels(const QImage& still, const QImage& black, const QImage& white, QRect area);
 
-    // Lays the light of colour 0x00RRGGBB at alpha 0..255 (0: as if off) into the picture.
-    void apply(QImage& picture, uint32_t colour, uint8_t alpha);
+    // The instructions that compute the light: the widest vectors the processor has, or those
+    // every processor of its kind has. Both give the same pixels.
+    enum class Vectors { Widest, Baseline };
 
-    QRect area() const { return area_; }
+    // Lays the light of colour 0x00RRGGBB at alpha 0..255 (0: as if off) into the picture. A row
+    // of lit pixels that does not lie wholly inside the picture is left out.
+    void apply(QImage& picture, uint32_t colour, uint8_t alpha, Vectors vectors = Vectors::Widest);
 
-private:
+    // A row of lit pixels, in picture coordinates.
     struct Run {
         int row = 0;
         int column = 0;
         int length = 0;
     };
 
-    // One plane of a value per lit pixel, padded to whole vectors with zeros.
+    QRect area() const { return area_; }
+
+private:
+    // One plane of a value per lit pixel, padded past the last with zeros for a whole vector.
     enum Plane {
         StillRed, StillGreen, StillBlue, ShadeRed, ShadeGreen, ShadeBlue, Weight,
         // The same at the alpha last laid in: the still look less the shade, and the weight.
@@ -46,6 +52,7 @@ private:
         PlaneCount
     };
     uint8_t* plane(Plane which) { return planes_.data() + static_cast<size_t>(which) * padded_; }
+    void setAlpha(uint8_t alpha);
 
     QRect area_;
     // Rows of lit pixels, in picture coordinates; the planes hold the lit pixels in their order:
@@ -54,8 +61,6 @@ private:
     size_t padded_ = 0;
     std::optional<uint8_t> planesAlpha_;
     std::vector<uint8_t> planes_;
-    // The lit pixels of the last light laid in, before they are copied to their rows.
-    std::vector<uint32_t> litPixels_;
 };
 
 }  // namespace norvane

@@ -34,6 +34,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <utility>
+
 namespace norvane {
 namespace {
 
@@ -215,6 +217,7 @@ void CMainWnd::startAfterFirstPicture()
     tray_.create(this, widget()->windowIcon(), QString::fromUtf8(kProductName));
     applicationLinks_.start();
     audio_.start(workers_);
+    if (std::exchange(captureConnectDue_, false)) audio_.connectCapture();
     openRgb_.start();
 }
 
@@ -313,7 +316,13 @@ void CMainWnd::onTimer(int id)
     if (id == kDisplayScaleTimer) {
         applyDisplayScale();
         repaint();
-        audio_.connectCapture();
+        // The capture program is started with the first picture; on a slow start that comes later,
+        // and the connection follows it, so that the program is started before it is spoken to.
+        if (afterFirstPictureStarted_) {
+            audio_.connectCapture();
+        } else {
+            captureConnectDue_ = true;
+        }
     } else if (id == kTrayMenuTimer) {
         showTrayMenu();
     } else if (id == ProfileCommands::kProfileSwitchTimer) {

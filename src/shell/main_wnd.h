@@ -196,6 +196,8 @@ private:
     uint32_t hookKeyMessage_ = 0;
     bool startingInTray_ = false;
     bool afterFirstPictureStarted_ = false;
+    // Timer 1011 came before the first picture started the capture program: it connects after that start.
+    bool captureConnectDue_ = false;
     // Routes the macro editors' commands and the hook messages of their recordings.
     MacroEditorBridge macroEditors_{*this, deviceHook_};
     bool editClean_ = false;

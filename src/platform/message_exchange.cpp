@@ -95,6 +95,17 @@ ExchangeStatus awaitAnswer(int fd, const MessageDeadline& deadline, const Event*
     return ExchangeStatus::Done;
 }
 
+SendStatus sendStatusOf(ConnectStatus status)
+{
+    switch (status) {
+    case ConnectStatus::NoEndpoint: return SendStatus::NoWindow;
+    case ConnectStatus::TimedOut: return SendStatus::TimedOut;
+    case ConnectStatus::Connected:
+    case ConnectStatus::Failed: break;
+    }
+    return SendStatus::Failed;
+}
+
 SendStatus sendStatusOf(ExchangeStatus status)
 {
     switch (status) {

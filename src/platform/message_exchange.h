@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/endpoint_socket.h"
 #include "platform/event.h"
 #include "platform/message_frame.h"
 #include "platform/window_message.h"
@@ -47,6 +48,9 @@ ExchangeStatus sendPacket(int fd, std::span<const uint8_t> bytes, const MessageD
 // Waits for the answer of a Send frame on fd until the deadline or the cancel event; its result in
 // answer when Done.
 ExchangeStatus awaitAnswer(int fd, const MessageDeadline& deadline, const Event* cancel, int64_t& answer);
+
+// How a send whose connection could not be made (any status but Connected) is reported.
+SendStatus sendStatusOf(ConnectStatus status);
 
 // How a send that ended with this status is reported: Done is Answered, a connection closed
 // without an answer is Failed.

@@ -64,12 +64,7 @@ SendResult WindowMessageChannel::exchange(const std::vector<uint8_t>& bytes, con
         if (!kept) {
             ConnectStatus connected;
             fd_ = connectEndpoint(window_.path, timeLeftMs(deadline), connected);
-            switch (connected) {
-            case ConnectStatus::Connected: break;
-            case ConnectStatus::NoEndpoint: return {SendStatus::NoWindow, 0};
-            case ConnectStatus::TimedOut: return {SendStatus::TimedOut, 0};
-            case ConnectStatus::Failed: return {SendStatus::Failed, 0};
-            }
+            if (connected != ConnectStatus::Connected) return {sendStatusOf(connected), 0};
         }
         lastUsed_ = MessageClock::now();
         int64_t answer = 0;

@@ -91,12 +91,7 @@ SendResult sendMessage(const WindowHandle& window, const WindowMessage& message,
     if (!window.valid()) return {SendStatus::NoWindow, 0};
 
     Connection connection(window.path, timeLimitMs);
-    switch (connection.status()) {
-    case ConnectStatus::Connected: break;
-    case ConnectStatus::NoEndpoint: return {SendStatus::NoWindow, 0};
-    case ConnectStatus::TimedOut: return {SendStatus::TimedOut, 0};
-    case ConnectStatus::Failed: return {SendStatus::Failed, 0};
-    }
+    if (connection.status() != ConnectStatus::Connected) return {sendStatusOf(connection.status()), 0};
     int64_t answer = 0;
     ExchangeStatus status = sendPacket(connection.fd(), bytes, deadline, cancel);
     if (status == ExchangeStatus::Done) status = awaitAnswer(connection.fd(), deadline, cancel, answer);

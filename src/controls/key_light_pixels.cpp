@@ -129,32 +129,68 @@ __attribute__((target("avx2"))) inline void litPixelsAvx2(const DimPlanes& plane
     high = _mm256_permute2x128_si256(first, second, 0x31);
 }
 
+__attribute__((target("avx2"))) inline void laySixteenAvx2(const DimPlanes& planes, size_t pixel, __m256i red,
+                                                           __m256i green, __m256i blue, uint32_t* to)
+{
+    __m256i low;
+    __m256i high;
+    litPixelsAvx2(planes, pixel, red, green, blue, low, high);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), low);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to) + 1, high);
+}
+
+// The first `count` (1 to 15) of the sixteen pixels: in pieces of eight, four, two and one. Masked
+// stores would do it in two instructions, but some processors take many cycles for each.
+__attribute__((target("avx2"))) inline void storeFirstPixelsAvx2(uint32_t* to, int count, __m256i low, __m256i high)
+{
+    if ((count & 8) != 0) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), low);
+        to += 8;
+        low = high;
+    }
+    __m128i part = _mm256_castsi256_si128(low);
+    if ((count & 4) != 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), part);
+        to += 4;
+        part = _mm256_extracti128_si256(low, 1);
+    }
+    if ((count & 2) != 0) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), part);
+        to += 2;
+        part = _mm_srli_si128(part, 8);
+    }
+    if ((count & 1) != 0) *to = static_cast<uint32_t>(_mm_cvtsi128_si32(part));
+}
+
 __attribute__((target("avx2"))) void layRunsAvx2(const DimPlanes& planes, const Run* runs, size_t runCount,
                                                  const Surface& surface, uint32_t colour)
 {
     const __m256i red = _mm256_set1_epi16(static_cast<int16_t>((colour >> 16) & 0xFFu));
     const __m256i green = _mm256_set1_epi16(static_cast<int16_t>((colour >> 8) & 0xFFu));
     const __m256i blue = _mm256_set1_epi16(static_cast<int16_t>(colour & 0xFFu));
-    const __m256i indices = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     size_t pixel = 0;
     for (const Run* run = runs; run != runs + runCount; ++run) {
-        auto* to = reinterpret_cast<__m256i*>(surface.at(run->column, run->row));
-        int left = run->length;
-        __m256i low;
-        __m256i high;
-        for (; left >= 16; left -= 16, pixel += 16, to += 2) {
-            litPixelsAvx2(planes, pixel, red, green, blue, low, high);
-            _mm256_storeu_si256(to, low);
-            _mm256_storeu_si256(to + 1, high);
+        uint32_t* to = surface.at(run->column, run->row);
+        const int length = run->length;
+        int done = 0;
+        for (; length - done >= 16; done += 16) {
+            laySixteenAvx2(planes, pixel + static_cast<size_t>(done), red, green, blue, to + done);
         }
-        if (left == 0) continue;
-        // The planes are padded for the vector that reaches past the last pixel; the picture is
-        // written only as far as the row goes.
-        litPixelsAvx2(planes, pixel, red, green, blue, low, high);
-        auto* tail = reinterpret_cast<int*>(to);
-        _mm256_maskstore_epi32(tail, _mm256_cmpgt_epi32(_mm256_set1_epi32(left), indices), low);
-        _mm256_maskstore_epi32(tail + 8, _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 8), indices), high);
-        pixel += static_cast<size_t>(left);
+        if (done != length) {
+            if (done != 0) {
+                // The row's last sixteen pixels again, overlapping some already written with the
+                // same values.
+                laySixteenAvx2(planes, pixel + static_cast<size_t>(length - 16), red, green, blue, to + length - 16);
+            } else {
+                // The planes are padded for the vector that reaches past the last pixel; the
+                // picture is written only as far as the row goes.
+                __m256i low;
+                __m256i high;
+                litPixelsAvx2(planes, pixel, red, green, blue, low, high);
+                storeFirstPixelsAvx2(to, length, low, high);
+            }
+        }
+        pixel += static_cast<size_t>(length);
     }
 }
 

@@ -36,7 +36,7 @@ public:
     // The node's whole report descriptor; HidDevice picks the collection its path names.
     virtual const std::vector<uint8_t>& reportDescriptor() const = 0;
 
-    // Polled for POLLIN before read() and for POLLOUT before write().
+    // Polled for POLLIN before read(), and for POLLOUT when write() would block.
     virtual int readFd() const = 0;
     virtual int writeFd() const = 0;
 

@@ -204,6 +204,16 @@ int HidDevice::waitAndTransfer(OpenInterface& open, uint8_t* readBuffer, const u
     const short ready = reading ? POLLIN : POLLOUT;
     const Clock::time_point start = Clock::now();
 
+    if (!reading) {
+        // A node that takes the report at once is not waited for: hidraw nodes are always
+        // writable to poll, so the poll would only cost a system call. A node that cannot take it
+        // yet is waited for below, together with the cancel event.
+        const HidConnection::IoStatus status = connection.write(writeData, length, count);
+        if (status == HidConnection::IoStatus::Done) return 1;
+        count = 0;
+        if (status == HidConnection::IoStatus::Failed) return 0;
+    }
+
     for (;;) {
         const int waitMs = remainingMs(start, timeoutMs);
         pollfd entries[2] = {{cancel_.fd(), POLLIN, 0}, {reading ? connection.readFd() : connection.writeFd(), ready, 0}};

@@ -352,7 +352,9 @@ TEST_F(WindowMessages, AConnectionCarriesOneMessageAndItsAnswerThenItIsClosed)
     fd = connectRaw(endpoint->handle().path);
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(sendRaw(fd, {MSG_TEST, 2, 0, {}}, FrameKind::Post));
-    ASSERT_TRUE(sendRaw(fd, {MSG_TEST, 3, 0, {}}, FrameKind::Post));
+    // The endpoint may have closed the connection before this frame is sent, so that the send
+    // fails; either way the frame is not delivered.
+    static_cast<void>(sendRaw(fd, {MSG_TEST, 3, 0, {}}, FrameKind::Post));
     EXPECT_TRUE(closedByPeer(fd));
     ::close(fd);
 

@@ -207,6 +207,12 @@ void LightThread::run(Event& stop)
     std::array<uint32_t, keyNumberCount> frame{};
     std::optional<std::array<uint32_t, keyNumberCount>> streamed;
     Clock::time_point lastStream{};
+    // The picture takes a frame a picture period. While frames stream faster, the thread hands
+    // the picture the latest one once a period itself, so that the window is woken once for it
+    // instead of once to arm a timer and once more when that runs out.
+    constexpr milliseconds picturePeriod(kPictureFramePeriodMs);
+    Clock::time_point lastPicture{};
+    bool pictureBehind = false;
     // Whether the thread waits for each of the link's frame slots rather than being woken by input.
     bool holdInput = false;
     bool stopped = stop.isSet();
@@ -270,11 +276,16 @@ void LightThread::run(Event& stop)
             sleepsOverTicks_ = pictureOnly && animating;
             nextStep = start_ + engine_.nextStepTick() * kStepTick;
         }
-        if (stepped && pictureShown) device_.SetFrameColours(frame, pictureOnly ? 0 : kPictureFramePeriodMs);
+        pictureBehind = pictureShown && (pictureBehind || stepped);
+        if (pictureBehind && (pictureOnly || now >= lastPicture + picturePeriod)) {
+            device_.SetFrameColours(frame, 0);
+            lastPicture = now;
+            pictureBehind = false;
+        }
 
         Clock::time_point deadline = Clock::time_point::max();
         // Input to a moving frame is shown with the next step, as on a thread woken every tick.
-        if (animating) deadline = pictureOnly && !input ? std::max(nextStep, now + milliseconds(kPictureFramePeriodMs)) : nextStep;
+        if (animating) deadline = pictureOnly && !input ? std::max(nextStep, now + picturePeriod) : nextStep;
         bool awaitingSlot = false;
         if (streaming) {
             const milliseconds framePeriod(channel.usesReceiver() ? kReceiverFramePeriodMs : kDirectFramePeriodMs);
@@ -309,6 +320,9 @@ void LightThread::run(Event& stop)
                 deadline = std::min(deadline, nextFrame);
             }
         }
+        // A frame the picture has not had yet goes to it with the first wake-up after its period,
+        // which streaming brings soon enough; otherwise the thread wakes for it.
+        if (pictureBehind && deadline > lastPicture + 2 * picturePeriod) deadline = lastPicture + picturePeriod;
         // Waiting for a slot, the thread is not woken by input: the slot's step takes the latest.
         awaitingFrameSlot_.store(awaitingSlot);
         stopped = waitForChange(stop, deadline);

@@ -144,6 +144,44 @@ TEST_F(HidDeviceTransferTest, WriteDeliversTheReport)
     EXPECT_EQ(received[1], 0x33);
 }
 
+// A node that cannot take a report yet is waited for, within the write's limit and until the
+// cancel event; it is written as soon as it has room.
+TEST_F(HidDeviceTransferTest, AWriteTheNodeCannotTakeYetWaitsForRoomWithinItsLimit)
+{
+    const std::vector<uint8_t> report = commandReport(0x44);
+    int queued = 0;
+    while (queued < 100000 && device.writeReport(report.data(), report.size(), &transferred, 0) == 1) ++queued;
+    ASSERT_GT(queued, 0);
+    ASSERT_LT(queued, 100000) << "the node never ran out of room";
+
+    auto start = Clock::now();
+    EXPECT_EQ(device.writeReport(report.data(), report.size(), &transferred, 100), 0);
+    EXPECT_EQ(transferred, 0u);
+    EXPECT_GE(Clock::now() - start, 90ms);
+
+    std::thread cancel([this] {
+        std::this_thread::sleep_for(50ms);
+        device.cancelEvent().set();
+    });
+    start = Clock::now();
+    EXPECT_EQ(device.writeReport(report.data(), report.size(), &transferred, kInfinite), 0);
+    EXPECT_LT(Clock::now() - start, 1s);
+    cancel.join();
+
+    // The device takes the reports waiting for it.
+    std::thread reader([this] {
+        std::this_thread::sleep_for(50ms);
+        std::array<uint8_t, 128> received{};
+        while (::recv(backend.deviceSide(), received.data(), received.size(), MSG_DONTWAIT) > 0) {
+        }
+    });
+    start = Clock::now();
+    EXPECT_EQ(device.writeReport(report.data(), report.size(), &transferred, 2000), 1);
+    EXPECT_EQ(transferred, 64u);
+    EXPECT_GE(Clock::now() - start, 40ms);
+    reader.join();
+}
+
 TEST_F(HidDeviceTransferTest, TransfersToAnUnpluggedDeviceReturnZero)
 {
     backend.closeDeviceSide();

@@ -206,7 +206,7 @@ void CMovantisUSBDevice::SetKeyColour(size_t led, uint32_t colour)
     }
 }
 
-void CMovantisUSBDevice::SetFrameColours(std::span<const uint32_t> colours, uint32_t renderDelayMs)
+bool CMovantisUSBDevice::StoreFrameColours(std::span<const uint32_t> colours)
 {
     // The light thread is the frame's usual writer: an entry that keeps its colour is only read.
     bool changed = false;
@@ -215,7 +215,7 @@ void CMovantisUSBDevice::SetFrameColours(std::span<const uint32_t> colours, uint
         colourFrame_[led].store(colours[led], std::memory_order_relaxed);
         changed = true;
     }
-    if (changed) RequestFrameRender(renderDelayMs);
+    return changed;
 }
 
 void CMovantisUSBDevice::RequestFrameRender(uint32_t delayMs)

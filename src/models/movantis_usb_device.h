@@ -147,9 +147,9 @@ public:
     // One LED's colour frame entry (see colour_frame.h); outside the frame set does nothing and
     // get yields 0. A changed entry asks for a render.
     virtual void SetKeyColour(size_t led, uint32_t colour);
-    // The frame entries of the first LEDs at once (entries past the frame are ignored); one render
-    // request, renderDelayMs ahead, when any of them changed.
-    void SetFrameColours(std::span<const uint32_t> colours, uint32_t renderDelayMs = kPictureFramePeriodMs);
+    // The frame entries of the first LEDs at once (entries past the frame are ignored); true when
+    // any of them changed. The caller asks for the render (RequestFrameRender) when it is due.
+    bool StoreFrameColours(std::span<const uint32_t> colours);
     virtual uint32_t GetKeyColour(size_t led) const;
     virtual void SyncOnConnect() {}
     virtual void SyncOnDeviceEvent() {}

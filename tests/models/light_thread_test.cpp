@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <optional>
+#include <thread>
+
 namespace norvane {
 namespace {
 
@@ -122,6 +126,38 @@ TEST_F(LightThreadTest, OutsideColourIsStreamedWhenItChangesAndOtherwiseOnceASec
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_GT(requestsOf(CommandCode::StreamLightFrame), 0u) << "the unchanged frame is sent again";
+}
+
+// Colours that come faster than the picture's period reach the picture once a period, each time
+// the latest; the last one of the stream always does.
+TEST_F(LightThreadTest, StreamedFramesReachThePictureOnceAPicturePeriodAndTheLastOneAlways)
+{
+    connectInMode(30);
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<bool> fed{false};
+    std::thread feeder([&] {
+        for (int32_t step = 0; step < 40; ++step) {
+            feedOutsideColour(step, 0, 255);
+            std::this_thread::sleep_for(5ms);
+        }
+        feedOutsideColour(255, 0, 0);
+        fed.store(true);
+    });
+    // The window's part: a render whenever one is asked for, until a while after the last colour.
+    int renders = 0;
+    std::optional<std::chrono::steady_clock::time_point> end;
+    while (!end || std::chrono::steady_clock::now() < *end + 300ms) {
+        if (!end && fed.load()) end = std::chrono::steady_clock::now();
+        if (device->TakeFrameRenderRequest()) {
+            ++renders;
+            device->RenderFrame();
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    feeder.join();
+    // One render a picture period of 50 ms while the colours came, the first and the last.
+    EXPECT_LE(renders, (*end - start) / 50ms + 3);
+    EXPECT_EQ(page.colours[110], (LightControlColour{255, 0, 0, 255}));
 }
 
 TEST_F(LightThreadTest, BrightnessZeroStreamsAnAllZeroFrame)

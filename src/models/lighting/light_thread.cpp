@@ -207,9 +207,9 @@ void LightThread::run(Event& stop)
     std::array<uint32_t, keyNumberCount> frame{};
     std::optional<std::array<uint32_t, keyNumberCount>> streamed;
     Clock::time_point lastStream{};
-    // The picture takes a frame a picture period. While frames stream faster, the thread hands
-    // the picture the latest one once a period itself, so that the window is woken once for it
-    // instead of once to arm a timer and once more when that runs out.
+    // The picture takes a frame a picture period. While frames stream faster, the thread asks for
+    // the render once a period itself, so that the window is woken once for it instead of once to
+    // arm a timer and once more when that runs out.
     constexpr milliseconds picturePeriod(kPictureFramePeriodMs);
     Clock::time_point lastPicture{};
     bool pictureBehind = false;
@@ -276,9 +276,12 @@ void LightThread::run(Event& stop)
             sleepsOverTicks_ = pictureOnly && animating;
             nextStep = start_ + engine_.nextStepTick() * kStepTick;
         }
-        pictureBehind = pictureShown && (pictureBehind || stepped);
+        // The page reads the latest frame whenever it renders; a render is asked for once a
+        // picture period at most while frames stream.
+        if (stepped && pictureShown && device_.StoreFrameColours(frame)) pictureBehind = true;
+        pictureBehind = pictureBehind && pictureShown;
         if (pictureBehind && (pictureOnly || now >= lastPicture + picturePeriod)) {
-            device_.SetFrameColours(frame, 0);
+            device_.RequestFrameRender(0);
             lastPicture = now;
             pictureBehind = false;
         }

@@ -18,9 +18,10 @@ class CMovantisKeyboardDevice;
 namespace lighting {
 
 // The keyboard's lighting engine on its light thread. The thread steps the light mode on the ticks
-// of the step clock, shows every changed frame on the device's page while the window is shown, and
-// streams the frames of the software-driven modes (29, 30) to the keyboard: every changed frame,
-// at most one per frame period of the link, and the unchanged frame again once a second. Between
+// of the step clock, shows the changed frames on the device's page while the window is shown (the
+// latest once a picture period while frames stream faster), and streams the frames of the
+// software-driven modes (29, 30) to the keyboard: every changed frame, at most one per frame
+// period of the link, and the unchanged frame again once a second. Between
 // steps it sleeps until the next step, stream or change is due; a frame that cannot change by
 // itself (a still mode, or a reactive one with nothing left to fade) is computed once and the
 // thread then sleeps until the settings or the input change. When the page's picture is the only

@@ -155,8 +155,9 @@ TEST_F(LightThreadTest, StreamedFramesReachThePictureOnceAPicturePeriodAndTheLas
         std::this_thread::sleep_for(1ms);
     }
     feeder.join();
-    // One render a picture period of 50 ms while the colours came, the first and the last.
-    EXPECT_LE(renders, (*end - start) / 50ms + 3);
+    // The render the connection asked for, then one a picture period of 50 ms while the colours
+    // came and in the two periods after them, in which the last one is shown.
+    EXPECT_LE(renders, (*end - start) / 50ms + 4);
     EXPECT_EQ(page.colours[110], (LightControlColour{255, 0, 0, 255}));
 }
 
